@@ -1,0 +1,3 @@
+#pragma once
+// Reports that a command is not part of this build and fails.
+int command_unavailable(const char *name);

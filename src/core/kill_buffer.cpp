@@ -1,0 +1,76 @@
+// The kill buffer, and yank, which inserts it again.
+#include "core/kill_buffer.hpp"
+
+#include <cstdlib>
+
+#include "command/commands.hpp"
+#include "command/loop.hpp"
+#include "core/globals.hpp"
+#include "core/line.hpp"
+
+KillChunk *kill_head = nullptr;
+KillChunk *kill_tail = nullptr;
+int kill_used = KILL_CHUNK_SIZE;
+
+void kill_buffer_clear()
+{
+    while (kill_head != nullptr) {
+        KillChunk *next = kill_head->next;
+        free(kill_head);
+        kill_head = next;
+    }
+    kill_tail = nullptr;
+    kill_used = KILL_CHUNK_SIZE;
+}
+
+int kill_buffer_append(int byte)
+{
+    if (kill_used >= KILL_CHUNK_SIZE) {
+        auto *chunk = static_cast<KillChunk *>(malloc(sizeof(KillChunk)));
+        if (chunk == nullptr) return FALSE;
+        chunk->next = nullptr;
+        if (kill_head == nullptr)
+            kill_head = chunk;
+        else
+            kill_tail->next = chunk;
+        kill_tail = chunk;
+        kill_used = 0;
+    }
+    kill_tail->text[kill_used++] = static_cast<char>(byte);
+    return TRUE;
+}
+
+void kill_start()
+{
+    if ((last_flags & CMDFLAG_KILL) == 0) kill_buffer_clear();
+    this_flags |= CMDFLAG_KILL;
+}
+
+namespace {
+
+// Inserts the kill buffer once at point.
+int yank_once()
+{
+    for (KillChunk *chunk = kill_head; chunk != nullptr; chunk = chunk->next) {
+        int count = chunk->next != nullptr ? KILL_CHUNK_SIZE : kill_used;
+        for (int i = 0; i < count; ++i) {
+            int status = chunk->text[i] == '\n'
+                             ? split_line()
+                             : insert_chars(1, static_cast<unsigned char>(chunk->text[i]));
+            if (status != TRUE) return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+int yank(int f, int n)
+{
+    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
+    if (n < 0) return FALSE;
+    if (kill_head == nullptr) return TRUE;
+    while (n-- > 0)
+        if (!yank_once()) return FALSE;
+    return TRUE;
+}

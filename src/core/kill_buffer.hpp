@@ -1,0 +1,19 @@
+// The kill buffer: killed bytes in chunks of 250, appended one at a time.
+#pragma once
+
+constexpr int KILL_CHUNK_SIZE = 250;
+
+struct KillChunk {
+    KillChunk *next;             // next chunk; null for the last
+    char text[KILL_CHUNK_SIZE];  // killed bytes in order
+};
+
+extern KillChunk *kill_head;  // first chunk; null when the kill buffer is empty
+extern KillChunk *kill_tail;  // last chunk, the one being filled
+extern int kill_used;         // bytes used in the last chunk
+
+void kill_buffer_clear();
+int kill_buffer_append(int byte);
+// Starts a kill: clears the kill buffer unless the previous command killed,
+// and marks this command as a killing one.
+void kill_start();

@@ -1,0 +1,397 @@
+// The line primitives. Every change to buffer text goes through here, so this
+// is also where the positions of every window are kept on the same text.
+#include "core/line.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "command/loop.hpp"
+#include "core/kill_buffer.hpp"
+#include "display/message.hpp"
+
+namespace {
+
+bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
+
+// Replaces `old_line` by `new_line` in every window's top, point and mark line.
+void retarget_windows(Line *old_line, Line *new_line)
+{
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->top_line == old_line) w->top_line = new_line;
+        if (w->dot_line == old_line) w->dot_line = new_line;
+        if (w->mark_line == old_line) w->mark_line = new_line;
+    }
+}
+
+// Links `line` into the ring just before `before`.
+void link_before(Line *line, Line *before)
+{
+    line->prev = before->prev;
+    line->next = before;
+    before->prev->next = line;
+    before->prev = line;
+}
+
+// Puts `replacement` in the ring where `line` was.
+void link_in_place_of(Line *replacement, Line *line)
+{
+    replacement->prev = line->prev;
+    replacement->next = line->next;
+    line->prev->next = replacement;
+    line->next->prev = replacement;
+}
+
+void unlink_line(Line *line)
+{
+    line->prev->next = line->next;
+    line->next->prev = line->prev;
+}
+
+// Every buffer that no window shows and whose saved point or mark is `line`
+// moves to `to` at offset 0.
+void move_saved_positions(Line *line, Line *to)
+{
+    for (Buffer *b = buffer_list; b != nullptr; b = b->next) {
+        if (b->window_count != 0) continue;
+        if (b->dot_line == line) {
+            b->dot_line = to;
+            b->dot_offset = 0;
+        }
+        if (b->mark_line == line) {
+            b->mark_line = to;
+            b->mark_offset = 0;
+        }
+    }
+}
+
+// Moves every window off `line` onto `to` at offset 0.
+void move_windows_off(Line *line, Line *to)
+{
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->top_line == line) w->top_line = to;
+        if (w->dot_line == line) {
+            w->dot_line = to;
+            w->dot_offset = 0;
+        }
+        if (w->mark_line == line) {
+            w->mark_line = to;
+            w->mark_offset = 0;
+        }
+    }
+}
+
+bool would_overflow(int32_t used, int32_t n) { return n > LINE_MAX_BYTES - used; }
+
+// Set when an insertion was refused for the line-length limit rather than
+// for lack of memory, so the string inserters keep the right message.
+bool length_refused = false;
+
+int refuse_too_long()
+{
+    length_refused = true;
+    message_write("%%Line too long");
+    return FALSE;
+}
+
+// Inserts at the end of the buffer: a new last line holding n copies of c.
+int insert_at_buffer_end(int32_t n, int c)
+{
+    Line *header = current_window->dot_line;
+    Line *line = allocate_line(n);
+    if (line == nullptr) return FALSE;
+    link_before(line, header);
+    memset(line->text, c, static_cast<size_t>(n));
+    current_window->dot_line = line;
+    current_window->dot_offset = n;
+    return TRUE;
+}
+
+// Makes room for n bytes at offset o of `line`; returns the line that now
+// holds the text (the same line, or its larger replacement), or null.
+Line *open_gap(Line *line, int32_t o, int32_t n)
+{
+    if (line->used + n <= line->size) {
+        memmove(line->text + o + n, line->text + o, static_cast<size_t>(line->used - o));
+        line->used += n;
+        return line;
+    }
+    Line *grown = allocate_line(line->used + n);
+    if (grown == nullptr) return nullptr;
+    memcpy(grown->text, line->text, static_cast<size_t>(o));
+    memcpy(grown->text + o + n, line->text + o, static_cast<size_t>(line->used - o));
+    link_in_place_of(grown, line);
+    return grown;
+}
+
+}  // namespace
+
+Line *allocate_line(int32_t n)
+{
+    int32_t capacity = n == 0 ? 16 : (n + 15) & ~15;
+    auto *line = static_cast<Line *>(malloc(sizeof(Line) + static_cast<size_t>(capacity)));
+    if (line == nullptr) {
+        message_write("(OUT OF MEMORY)");
+        return nullptr;
+    }
+    line->size = capacity;
+    line->used = n;
+    return line;
+}
+
+void free_line(Line *line)
+{
+    move_windows_off(line, line->next);
+    move_saved_positions(line, line->next);
+    unlink_line(line);
+    free(line);
+}
+
+void mark_changed(int flags)
+{
+    if (current_buffer->window_count != 1) flags = WINDOW_HARD;
+    if ((current_buffer->flags & BUFFER_CHANGED) == 0) {
+        current_buffer->flags |= BUFFER_CHANGED;
+        flags |= WINDOW_MODE;
+    }
+    for (Window *w = window_list; w != nullptr; w = w->next)
+        if (w->buffer == current_buffer) w->flags |= flags;
+}
+
+int insert_chars(int32_t n, int c)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    if (n < 0) return FALSE;
+    Line *line = current_window->dot_line;
+    int32_t o = current_window->dot_offset;
+    if (would_overflow(line->used, n)) return refuse_too_long();
+    mark_changed(WINDOW_EDIT);
+    if (line == current_buffer->header) {
+        if (o != 0) {
+            message_write("bug: linsert");
+            return FALSE;
+        }
+        return insert_at_buffer_end(n, c);
+    }
+    Line *result = open_gap(line, o, n);
+    if (result == nullptr) return FALSE;
+    memset(result->text + o, c, static_cast<size_t>(n));
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->top_line == line) w->top_line = result;
+        if (w->dot_line == line) {
+            w->dot_line = result;
+            if (w == current_window || w->dot_offset > o) w->dot_offset += n;
+        }
+        if (w->mark_line == line) {
+            w->mark_line = result;
+            if (w->mark_offset > o) w->mark_offset += n;
+        }
+    }
+    if (result != line) free(line);
+    return TRUE;
+}
+
+int split_line()
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    mark_changed(WINDOW_HARD | WINDOW_INSERTS);
+    Line *line = current_window->dot_line;
+    int32_t o = current_window->dot_offset;
+    Line *first = allocate_line(o);
+    if (first == nullptr) return FALSE;
+    memcpy(first->text, line->text, static_cast<size_t>(o));
+    memmove(line->text, line->text + o, static_cast<size_t>(line->used - o));
+    line->used -= o;
+    link_before(first, line);
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->top_line == line) w->top_line = first;
+        if (w->dot_line == line) {
+            if (w->dot_offset < o)
+                w->dot_line = first;
+            else
+                w->dot_offset -= o;
+        }
+        if (w->mark_line == line) {
+            if (w->mark_offset < o)
+                w->mark_line = first;
+            else
+                w->mark_offset -= o;
+        }
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Deletes k bytes at offset o of point's line (k > 0, within the line).
+int delete_within_line(Line *line, int32_t o, int32_t k, int kill)
+{
+    mark_changed(WINDOW_EDIT);
+    if (kill) {
+        for (int32_t i = 0; i < k; ++i)
+            if (!kill_buffer_append(static_cast<unsigned char>(line->text[o + i]))) return FALSE;
+    }
+    memmove(line->text + o, line->text + o + k, static_cast<size_t>(line->used - o - k));
+    line->used -= k;
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->dot_line == line && w->dot_offset >= o) {
+            w->dot_offset -= k;
+            if (w->dot_offset < o) w->dot_offset = o;
+        }
+        if (w->mark_line == line && w->mark_offset >= o) {
+            w->mark_offset -= k;
+            if (w->mark_offset < o) w->mark_offset = o;
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+int delete_chars(int32_t n, int kill)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    while (n != 0) {
+        Line *line = current_window->dot_line;
+        int32_t o = current_window->dot_offset;
+        if (line == current_buffer->header) return FALSE;
+        int32_t k = line->used - o < n ? line->used - o : n;
+        if (k == 0) {
+            mark_changed(WINDOW_HARD | WINDOW_KILLS);
+            if (!join_lines()) return FALSE;
+            if (kill && !kill_buffer_append('\n')) return FALSE;
+            --n;
+            continue;
+        }
+        if (!delete_within_line(line, o, k, kill)) return FALSE;
+        n -= k;
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Removes an empty last line: everything on it moves to the header line.
+void remove_empty_last_line(Line *line, Line *header)
+{
+    move_windows_off(line, header);
+    move_saved_positions(line, header);
+    unlink_line(line);
+    free(line);
+}
+
+// Appends the next line's text to `line`, which has room for it.
+void join_in_place(Line *line, Line *next)
+{
+    int32_t old_used = line->used;
+    memcpy(line->text + old_used, next->text, static_cast<size_t>(next->used));
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->top_line == next) w->top_line = line;
+        if (w->dot_line == next) {
+            w->dot_line = line;
+            w->dot_offset += old_used;
+        }
+        if (w->mark_line == next) {
+            w->mark_line = line;
+            w->mark_offset += old_used;
+        }
+    }
+    line->used += next->used;
+    unlink_line(next);
+    free(next);
+}
+
+// Joins `line` and `next` into one new line; FALSE when it cannot be allocated.
+int join_into_new(Line *line, Line *next)
+{
+    Line *joined = allocate_line(line->used + next->used);
+    if (joined == nullptr) return FALSE;
+    memcpy(joined->text, line->text, static_cast<size_t>(line->used));
+    memcpy(joined->text + line->used, next->text, static_cast<size_t>(next->used));
+    joined->prev = line->prev;
+    joined->next = next->next;
+    line->prev->next = joined;
+    next->next->prev = joined;
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->top_line == line || w->top_line == next) w->top_line = joined;
+        if (w->dot_line == line) w->dot_line = joined;
+        if (w->mark_line == line) w->mark_line = joined;
+        if (w->dot_line == next) {
+            w->dot_line = joined;
+            w->dot_offset += line->used;
+        }
+        if (w->mark_line == next) {
+            w->mark_line = joined;
+            w->mark_offset += line->used;
+        }
+    }
+    free(line);
+    free(next);
+    return TRUE;
+}
+
+}  // namespace
+
+int join_lines()
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    Line *line = current_window->dot_line;
+    Line *next = line->next;
+    if (line == current_buffer->header) return TRUE;
+    if (next == current_buffer->header) {
+        if (line->used == 0) remove_empty_last_line(line, next);
+        return TRUE;
+    }
+    if (would_overflow(line->used, next->used)) return refuse_too_long();
+    if (next->used <= line->size - line->used) {
+        join_in_place(line, next);
+        return TRUE;
+    }
+    return join_into_new(line, next);
+}
+
+namespace {
+
+int insert_string(const char *s, bool overwrite, const char *failure)
+{
+    if (s == nullptr) return TRUE;
+    length_refused = false;
+    for (; *s != '\0'; ++s) {
+        int status;
+        if (*s == '\n') {
+            status = split_line();
+        } else {
+            status = TRUE;
+            Line *line = current_window->dot_line;
+            int32_t o = current_window->dot_offset;
+            if (overwrite && o < line->used &&
+                (line->text[o] != '\t' || (o & tab_mask) == tab_mask))
+                status = delete_chars(1, FALSE);
+            if (status == TRUE) status = insert_chars(1, static_cast<unsigned char>(*s));
+        }
+        if (status != TRUE) {
+            // A refusal (VIEW mode, the length limit) has already said why.
+            if (!in_view_mode() && !length_refused) message_write(failure);
+            return status;
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+int insert_text(const char *s) { return insert_string(s, false, "%%Out of memory while inserting"); }
+
+int overwrite_text(const char *s)
+{
+    return insert_string(s, true, "%%Out of memory while overwriting");
+}
+
+char *current_line_text()
+{
+    static char text[TEXT_SIZE];
+    const Line *line = current_window->dot_line;
+    int32_t n = line->used < TEXT_SIZE - 1 ? line->used : TEXT_SIZE - 1;
+    memcpy(text, line->text, static_cast<size_t>(n));
+    text[n] = '\0';
+    return text;
+}

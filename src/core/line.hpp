@@ -1,0 +1,25 @@
+// The line editing primitives: the only code that changes buffer text. Each
+// works at point of current_window, gives the change notice and keeps the
+// point, mark and top line of every window on the same text.
+#pragma once
+
+#include "core/globals.hpp"
+
+// Longest line text the editor keeps; an insertion past it is refused.
+constexpr int32_t LINE_MAX_BYTES = 0x7FFFFFF0;
+
+Line *allocate_line(int32_t n);    // used = n, capacity n rounded up to 16; null on failure
+void free_line(Line *line);        // moves windows and buffers off the line, unlinks, frees
+void mark_changed(int flags);      // the change notice
+int insert_chars(int32_t n, int c);
+int split_line();
+int delete_chars(int32_t n, int kill);
+int join_lines();
+int insert_text(const char *s);
+int overwrite_text(const char *s);
+char *current_line_text();         // first 127 bytes of point's line, in a static buffer
+int replace_current_line(const char *s);
+
+// Small helpers on the line ring.
+inline char line_byte(const Line *line, int32_t offset) { return line->text[offset]; }
+inline bool is_header(const Buffer *b, const Line *line) { return b->header == line; }

@@ -1,0 +1,3 @@
+#pragma once
+// Subprocess commands' shared entry.
+void resume_handler(int signo);

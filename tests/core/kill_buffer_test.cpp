@@ -1,0 +1,78 @@
+// The kill buffer's chunks and yank.
+#include <gtest/gtest.h>
+
+#include "command/commands.hpp"
+#include "core/kill_buffer.hpp"
+#include "core/line.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+class KillBufferTest : public ::testing::Test {
+protected:
+    void SetUp() override { fresh_editor(); }
+    void kill_text(const std::string &s)
+    {
+        for (char c : s) ASSERT_EQ(kill_buffer_append(static_cast<unsigned char>(c)), TRUE);
+    }
+};
+
+TEST_F(KillBufferTest, SixHundredBytesMakeThreeChunks)
+{
+    kill_text(std::string(600, 'k'));
+    int chunks = 0;
+    for (KillChunk *c = kill_head; c != nullptr; c = c->next) ++chunks;
+    EXPECT_EQ(chunks, 3);
+    EXPECT_EQ(kill_used, 100);
+    kill_buffer_clear();
+    EXPECT_EQ(kill_head, nullptr);
+    EXPECT_EQ(kill_used, 250);
+}
+
+TEST_F(KillBufferTest, YankCounts)
+{
+    kill_text("ab\n");
+    struct Case { int n, result; const char *text; } cases[] = {
+        {0, TRUE, ""}, {1, TRUE, "ab\n"}, {3, TRUE, "ab\nab\nab\n"}, {-1, FALSE, ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.n);
+        set_text("");
+        EXPECT_EQ(yank(TRUE, c.n), c.result);
+        EXPECT_EQ(buffer_text(), c.text);
+    }
+}
+
+TEST_F(KillBufferTest, YankOfALineEndLeavesPointOnTheFollowingLine)
+{
+    set_text("xy");
+    kill_text("ab\n");
+    ASSERT_EQ(yank(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_text(), "ab\nxy");
+    EXPECT_EQ(point_line_number(), 2);
+    EXPECT_EQ(current_window->dot_offset, 0);
+}
+
+TEST_F(KillBufferTest, KillStartAccumulatesOnlyAfterAKill)
+{
+    kill_text("old");
+    last_flags = CMDFLAG_KILL;
+    kill_start();
+    EXPECT_NE(kill_head, nullptr);  // appended to
+    last_flags = 0;
+    kill_start();
+    EXPECT_EQ(kill_head, nullptr);  // a fresh kill
+    EXPECT_NE(this_flags & CMDFLAG_KILL, 0);
+}
+
+TEST_F(KillBufferTest, YankInViewModeAndWithNothingKilled)
+{
+    set_text("abc");
+    EXPECT_EQ(yank(FALSE, 1), TRUE);  // empty kill buffer
+    EXPECT_EQ(buffer_text(), "abc");
+    kill_text("zz");
+    current_buffer->modes |= MODE_VIEW;
+    EXPECT_EQ(yank(FALSE, 1), FALSE);
+    EXPECT_EQ(buffer_text(), "abc");
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The line primitives: text changes and how every window's positions follow.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "buffers/buffer.hpp"
+#include "core/kill_buffer.hpp"
+#include "core/line.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+// A second window on the current buffer, linked after the first.
+Window *second_window()
+{
+    auto *w = static_cast<Window *>(calloc(1, sizeof(Window)));
+    *w = *current_window;
+    w->next = nullptr;
+    current_window->next = w;
+    current_buffer->window_count = 2;
+    return w;
+}
+
+class LineTest : public ::testing::Test {
+protected:
+    void SetUp() override { fresh_editor(); }
+};
+
+TEST_F(LineTest, AllocationRoundsCapacityToSixteen)
+{
+    struct Case { int n, size; } cases[] = {{0, 16}, {1, 16}, {16, 16}, {17, 32}, {100, 112}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.n);
+        Line *l = allocate_line(c.n);
+        EXPECT_EQ(l->size, c.size);
+        EXPECT_EQ(l->used, c.n);
+        free(l);
+    }
+}
+
+TEST_F(LineTest, TypingIntoAnEmptyBufferMakesItsFirstLine)
+{
+    ASSERT_EQ(insert_chars(1, 'a'), TRUE);
+    ASSERT_EQ(insert_chars(1, 'b'), TRUE);
+    EXPECT_EQ(buffer_text(), "ab");
+    EXPECT_EQ(current_window->dot_offset, 2);
+    EXPECT_NE(current_buffer->flags & BUFFER_CHANGED, 0);
+    EXPECT_NE(current_window->flags & WINDOW_MODE, 0);
+}
+
+TEST_F(LineTest, InsertKeepsOtherWindowsPointBeforeTheNewText)
+{
+    set_text("hello");
+    current_window->dot_offset = 2;
+    Window *other = second_window();
+    other->dot_offset = 2;
+    other->mark_line = other->dot_line;
+    other->mark_offset = 4;
+    ASSERT_EQ(insert_chars(3, 'x'), TRUE);
+    EXPECT_EQ(buffer_text(), "hexxxllo");
+    EXPECT_EQ(current_window->dot_offset, 5);
+    EXPECT_EQ(other->dot_offset, 2);
+    EXPECT_EQ(other->mark_offset, 7);
+    EXPECT_EQ(other->dot_line, current_window->dot_line);  // both follow a regrown line
+    EXPECT_NE(other->flags & WINDOW_HARD, 0);               // several windows: full redraw
+}
+
+TEST_F(LineTest, GrowingPastCapacityReplacesTheLineEverywhere)
+{
+    set_text("0123456789abcdef");  // exactly fills 16 bytes
+    Window *other = second_window();
+    Line *old = current_window->dot_line;
+    current_window->dot_offset = 16;
+    ASSERT_EQ(insert_chars(1, '!'), TRUE);
+    EXPECT_NE(current_window->dot_line, old);
+    EXPECT_EQ(other->top_line, current_window->dot_line);
+    EXPECT_EQ(buffer_text(), "0123456789abcdef!");
+}
+
+TEST_F(LineTest, SplitAtOffsetZeroMakesAnEmptyLineAbove)
+{
+    set_text("abc");
+    ASSERT_EQ(split_line(), TRUE);
+    EXPECT_EQ(buffer_text(), "\nabc");
+    EXPECT_EQ(current_window->dot_offset, 0);
+    EXPECT_EQ(point_line_number(), 2);
+}
+
+TEST_F(LineTest, SplitMovesPositionsBeforeTheBreakToTheFirstPart)
+{
+    set_text("abcdef");
+    Window *other = second_window();
+    other->dot_offset = 1;
+    other->mark_line = other->dot_line;
+    other->mark_offset = 5;
+    current_window->dot_offset = 3;
+    ASSERT_EQ(split_line(), TRUE);
+    EXPECT_EQ(buffer_text(), "abc\ndef");
+    EXPECT_EQ(other->dot_line, current_buffer->header->next);
+    EXPECT_EQ(other->dot_offset, 1);
+    EXPECT_EQ(other->mark_line, current_buffer->header->next->next);
+    EXPECT_EQ(other->mark_offset, 2);
+    EXPECT_EQ(other->top_line, current_buffer->header->next);
+}
+
+TEST_F(LineTest, DeleteCases)
+{
+    struct Case {
+        const char *text;
+        int line, offset, count, result;
+        const char *after;
+    } cases[] = {
+        {"abc\ndef", 1, 3, 1, TRUE, "abcdef"},   // a line end joins lines
+        {"abc", 1, 3, 1, TRUE, "abc"},           // end of the last line with text: no change
+        {"abc\n", 2, 0, 1, TRUE, "abc"},         // an empty last line is removed
+        {"abc", 2, 0, 1, FALSE, "abc"},          // end of buffer
+        {"abcdef", 1, 1, 10, TRUE, "a"},         // past the last line end nothing more goes
+        {"ab\ncd", 2, 1, 9, TRUE, "ab\nc"},
+        {"0123456789", 1, 2, 5, TRUE, "01789"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        fresh_editor();
+        set_text(c.text);
+        set_point(c.line, c.offset);
+        EXPECT_EQ(delete_chars(c.count, FALSE), c.result);
+        EXPECT_EQ(buffer_text(), c.after);
+    }
+}
+
+TEST_F(LineTest, DeleteClampsOtherPointsToTheDeletionStart)
+{
+    set_text("0123456789");
+    Window *other = second_window();
+    other->dot_offset = 4;
+    current_window->dot_offset = 2;
+    ASSERT_EQ(delete_chars(5, FALSE), TRUE);
+    EXPECT_EQ(buffer_text(), "01789");
+    EXPECT_EQ(other->dot_offset, 2);
+}
+
+TEST_F(LineTest, DeleteWithKillAppendsBytesAndLineEnds)
+{
+    set_text("ab\ncd");
+    set_point(1, 1);
+    ASSERT_EQ(delete_chars(3, TRUE), TRUE);
+    EXPECT_EQ(buffer_text(), "ad");
+    ASSERT_NE(kill_head, nullptr);
+    EXPECT_EQ(std::string(kill_head->text, kill_used), "b\nc");
+}
+
+TEST_F(LineTest, JoinIntoANewLineWhenTheFirstHasNoRoom)
+{
+    set_text("0123456789abcdef\nxyz");
+    Window *other = second_window();
+    other->dot_line = nth_line(current_buffer, 2);
+    other->dot_offset = 2;
+    current_window->dot_offset = 16;
+    ASSERT_EQ(delete_chars(1, FALSE), TRUE);
+    EXPECT_EQ(buffer_text(), "0123456789abcdefxyz");
+    EXPECT_EQ(other->dot_line, current_window->dot_line);
+    EXPECT_EQ(other->dot_offset, 18);
+}
+
+TEST_F(LineTest, OverwriteReplacesATabOnlyAtTheLastOffsetOfItsStop)
+{
+    struct Case { int offset; const char *after; } cases[] = {
+        {3, "abcX\tz"},     // in front of the tab
+        {7, "abcdefgX"},    // the tab at offset 7 is replaced
+    };
+    const char *texts[] = {"abc\tz", "abcdefg\t"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].offset);
+        fresh_editor();
+        set_text(texts[i]);
+        current_window->dot_offset = cases[i].offset;
+        ASSERT_EQ(overwrite_text("X"), TRUE);
+        EXPECT_EQ(buffer_text(), cases[i].after);
+    }
+}
+
+TEST_F(LineTest, InsertTextSplitsAtNewlines)
+{
+    ASSERT_EQ(insert_text("one\ntwo"), TRUE);
+    EXPECT_EQ(buffer_text(), "one\ntwo");
+    EXPECT_EQ(insert_text(nullptr), TRUE);
+}
+
+TEST_F(LineTest, CurrentLineTextStopsAt127Bytes)
+{
+    set_text(std::string(200, 'q'));
+    EXPECT_EQ(std::string(current_line_text()), std::string(127, 'q'));
+}
+
+TEST_F(LineTest, ViewModeRefusesEveryChange)
+{
+    set_text("abc");
+    current_buffer->modes |= MODE_VIEW;
+    EXPECT_EQ(insert_chars(1, 'x'), FALSE);
+    EXPECT_EQ(split_line(), FALSE);
+    EXPECT_EQ(delete_chars(1, FALSE), FALSE);
+    EXPECT_EQ(join_lines(), FALSE);
+    EXPECT_EQ(insert_text("zz"), FALSE);
+    EXPECT_EQ(buffer_text(), "abc");
+    EXPECT_EQ(current_buffer->flags & BUFFER_CHANGED, 0);
+}
+
+TEST_F(LineTest, LongLinesAreKeptWhole)
+{
+    ASSERT_EQ(insert_chars(100000, 'z'), TRUE);
+    EXPECT_EQ(current_window->dot_line->used, 100000);
+    current_window->dot_offset = 50000;
+    ASSERT_EQ(split_line(), TRUE);
+    EXPECT_EQ(current_window->dot_line->used, 50000);
+}
+
+TEST_F(LineTest, FreeLineMovesWindowsAndSavedPositionsToTheNextLine)
+{
+    set_text("a\nb");
+    Buffer *hidden = find_buffer("hidden", TRUE, 0);
+    (void)hidden;
+    Line *first = nth_line(current_buffer, 1);
+    current_window->mark_line = first;
+    free_line(first);
+    EXPECT_EQ(buffer_text(), "b");
+    EXPECT_EQ(current_window->dot_line, current_buffer->header->next);
+    EXPECT_EQ(current_window->mark_line, current_buffer->header->next);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// A recording stand-in for the terminal: it keeps every operation in order,
+// counts the bytes a real terminal would receive, keeps a grid of what such a
+// terminal would show, and hands out queued input bytes as keys.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct FakeTerminal {
+    int rows = 24;
+    int cols = 80;
+    bool can_scroll = true;             // install a scroll operation
+    std::vector<std::string> grid;      // what the screen shows
+    std::vector<std::string> reverse;   // 'R' where a cell was written in reverse video
+    int cursor_row = 0, cursor_col = 0;
+    bool reverse_on = false;
+    std::string ops;                    // readable log of operations, one per line
+    long bytes_sent = 0;                // bytes a terminal would receive (estimate per op)
+    int beeps = 0;
+    int flushes = 0;
+    int scrolls = 0;
+    std::deque<int> input;              // bytes handed out by get_char
+    int input_exhausted = 0;            // get_char calls made with no input left
+
+    void clear_log() { ops.clear(); bytes_sent = 0; beeps = 0; flushes = 0; scrolls = 0; }
+    std::string row(int r) const;       // grid row, trailing spaces trimmed
+    void queue(const std::string &bytes);
+};
+
+extern FakeTerminal fake;
+
+// Installs the fake into `term` with the given size (last_row = rows - 1).
+void install_fake_terminal(int rows = 24, int cols = 80, bool can_scroll = true);

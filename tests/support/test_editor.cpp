@@ -1,0 +1,136 @@
+#include "support/test_editor.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "buffers/buffer.hpp"
+#include "core/kill_buffer.hpp"
+#include "core/line.hpp"
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "support/fake_terminal.hpp"
+
+// Subsystems that may or may not be linked in yet reset through these.
+void reset_keyboard_macro() __attribute__((weak));
+void reset_bindings() __attribute__((weak));
+void reset_screen_state() __attribute__((weak));
+extern void screen_init() __attribute__((weak));
+extern VideoRow **virtual_screen __attribute__((weak));
+
+namespace {
+
+void free_all_text()
+{
+    for (Window *w = window_list; w != nullptr;) {
+        Window *next = w->next;
+        free(w);
+        w = next;
+    }
+    for (Buffer *b = buffer_list; b != nullptr;) {
+        Buffer *next = b->next;
+        for (Line *l = b->header->next; l != b->header;) {
+            Line *nl = l->next;
+            free(l);
+            l = nl;
+        }
+        free(b->header);
+        free(b);
+        b = next;
+    }
+}
+
+void make_start_window()
+{
+    Buffer *main_buffer = find_buffer("main", TRUE, 0);
+    list_buffer = find_buffer("*List*", TRUE, BUFFER_INVISIBLE);
+    auto *w = static_cast<Window *>(calloc(1, sizeof(Window)));
+    w->buffer = main_buffer;
+    w->top_line = w->dot_line = main_buffer->header;
+    w->rows = term.last_row - 1;
+    w->flags = WINDOW_HARD | WINDOW_MODE;
+    main_buffer->window_count = 1;
+    window_list = current_window = w;
+    current_buffer = main_buffer;
+}
+
+}  // namespace
+
+void fresh_editor(int rows, int cols)
+{
+    free_all_text();
+    reset_core_state();
+    kill_buffer_clear();
+    install_fake_terminal(rows, cols);
+    if (reset_keyboard_macro) reset_keyboard_macro();
+    if (reset_bindings) reset_bindings();
+    if (reset_screen_state) reset_screen_state();
+    if (screen_init != nullptr && &virtual_screen != nullptr && virtual_screen == nullptr) screen_init();
+    make_start_window();
+    fake.clear_log();
+}
+
+void set_text(const std::string &text)
+{
+    Buffer *b = current_buffer;
+    for (Line *l = b->header->next; l != b->header;) {
+        Line *next = l->next;
+        free_line(l);
+        l = next;
+    }
+    size_t start = 0;
+    while (!text.empty()) {
+        size_t end = text.find('\n', start);
+        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        Line *line = allocate_line(static_cast<int32_t>(piece.size()));
+        memcpy(line->text, piece.data(), piece.size());
+        line->next = b->header;
+        line->prev = b->header->prev;
+        b->header->prev->next = line;
+        b->header->prev = line;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->buffer != b) continue;
+        w->top_line = w->dot_line = b->header->next;
+        w->dot_offset = 0;
+        w->mark_line = nullptr;
+        w->mark_offset = 0;
+        w->flags |= WINDOW_HARD;
+    }
+    b->flags &= ~BUFFER_CHANGED;
+}
+
+std::string buffer_text(const Buffer *b)
+{
+    std::string out;
+    for (Line *l = b->header->next; l != b->header; l = l->next) {
+        if (l != b->header->next) out += '\n';
+        out.append(l->text, static_cast<size_t>(l->used));
+    }
+    return out;
+}
+
+std::string buffer_text() { return buffer_text(current_buffer); }
+
+Line *nth_line(const Buffer *b, int line_number)
+{
+    Line *l = b->header->next;
+    for (int i = 1; i < line_number && l != b->header; ++i) l = l->next;
+    return l;
+}
+
+void set_point(int line_number, int offset)
+{
+    current_window->dot_line = nth_line(current_buffer, line_number);
+    current_window->dot_offset = offset;
+}
+
+int point_line_number()
+{
+    int n = 1;
+    for (Line *l = current_buffer->header->next; l != current_window->dot_line && l != current_buffer->header;
+         l = l->next)
+        ++n;
+    return n;
+}
