@@ -1,0 +1,163 @@
+// Advisory lock files: "<file>.lock~" beside an edited file names the user
+// and host editing it. Locks this editor took are removed when it quits.
+#include "files/lock.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "command/prompt.hpp"
+#include "core/globals.hpp"
+#include "display/message.hpp"
+
+namespace {
+
+constexpr int LOCK_TABLE_SIZE = 100;
+constexpr int IDENTITY_READ_MAX = 128;
+// The question is "File in use by <identity>, override? (y/n)? " and must fit
+// the prompt's 128 bytes, so a longer identity is shortened.
+constexpr size_t IDENTITY_SHOWN_MAX = 90;
+
+char *lock_table[LOCK_TABLE_SIZE];
+int lock_count = 0;
+
+// Closes a file descriptor when it goes out of scope.
+struct FileDescriptor {
+    int fd;
+    explicit FileDescriptor(int f) : fd(f) {}
+    ~FileDescriptor()
+    {
+        if (fd >= 0) close(fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+};
+
+std::string lock_name(const char *file_name) { return std::string(file_name) + ".lock~"; }
+
+// "user@host" of this process, the host part at most 64 bytes.
+std::string identity()
+{
+    const char *login = getlogin();
+    if (login == nullptr) {
+        const struct passwd *pw = getpwuid(geteuid());
+        login = pw != nullptr ? pw->pw_name : "unknown";
+    }
+    char host[65] = "";
+    if (gethostname(host, 64) != 0) host[0] = '\0';
+    host[64] = '\0';
+    return std::string(login) + "@" + host;
+}
+
+// A lock file's content may be anything: keep it printable and short, so it
+// can neither drive the terminal nor overflow the question.
+std::string shown_identity(const char *raw)
+{
+    std::string out;
+    for (const char *p = raw; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    }
+    if (out.size() > IDENTITY_SHOWN_MAX) out = out.substr(0, IDENTITY_SHOWN_MAX - 3) + "...";
+    return out;
+}
+
+void show_lock_error(const char *text)
+{
+    const char *system = strerror(errno);
+    if (system == nullptr) system = "(can not get system error message)";
+    message_write("%s - %s", text, system);
+}
+
+bool refusal_means_unlockable(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Asks for the lock: TRUE held, FALSE overridden by the user, ABORT refused.
+int ask_for_lock(const char *file_name)
+{
+    const char *holder = take_lock(file_name);
+    if (holder == nullptr) return TRUE;
+    if (strncmp(holder, "LOCK", 4) == 0) {
+        show_lock_error(holder);
+        return ABORT;
+    }
+    std::string question = "File in use by " + shown_identity(holder) + ", override?";
+    return ask_yes_no(question.c_str()) == TRUE ? FALSE : ABORT;
+}
+
+}  // namespace
+
+const char *take_lock(const char *file_name)
+{
+    static char holder[IDENTITY_READ_MAX + 1];
+    std::string name = lock_name(file_name);
+    struct stat st;
+    if (lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "LOCK ERROR: not a regular file";
+    mode_t old_mask = umask(0);
+    FileDescriptor lock(open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
+    umask(old_mask);
+    if (lock.fd < 0) {
+        if (errno == ELOOP) return "LOCK ERROR: not a regular file";
+        return refusal_means_unlockable(errno) ? nullptr : "LOCK ERROR: cannot access lock file";
+    }
+    ssize_t got = read(lock.fd, holder, IDENTITY_READ_MAX);
+    if (got > 0) {
+        holder[got] = '\0';
+        return holder;
+    }
+    std::string me = identity();
+    if (lseek(lock.fd, 0, SEEK_SET) != 0 ||
+        write(lock.fd, me.data(), me.size()) != static_cast<ssize_t>(me.size()))
+        return "LOCK ERROR: cannot access lock file";
+    return nullptr;
+}
+
+const char *remove_lock(const char *file_name)
+{
+    std::string name = lock_name(file_name);
+    if (unlink(name.c_str()) == 0) return nullptr;
+    if (errno == ENOENT || refusal_means_unlockable(errno)) return nullptr;
+    return "LOCK ERROR: cannot remove lock file";
+}
+
+int lock_file(const char *file_name)
+{
+    for (int i = 0; i < lock_count; ++i)
+        if (strcmp(lock_table[i], file_name) == 0) return TRUE;
+    if (lock_count >= LOCK_TABLE_SIZE) {
+        message_write("LOCK ERROR: Lock table full");
+        return ABORT;
+    }
+    int status = ask_for_lock(file_name);
+    if (status == ABORT) return ABORT;
+    if (status == FALSE) return TRUE;
+    char *copy = strdup(file_name);
+    if (copy == nullptr) {
+        remove_lock(file_name);
+        message_write("Cannot lock, out of memory");
+        return ABORT;
+    }
+    lock_table[lock_count++] = copy;
+    return TRUE;
+}
+
+int release_locks()
+{
+    int status = TRUE;
+    for (int i = 0; i < lock_count; ++i) {
+        const char *error = remove_lock(lock_table[i]);
+        if (error != nullptr) {
+            show_lock_error(error);
+            status = FALSE;
+        }
+        free(lock_table[i]);
+        lock_table[i] = nullptr;
+    }
+    lock_count = 0;
+    return status;
+}

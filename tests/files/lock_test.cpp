@@ -1,0 +1,125 @@
+// Lock files: taking, sharing, overriding and releasing them.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "files/lock.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+class LockTest : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        fresh_editor();
+        release_locks();
+        char pattern[] = "/tmp/velmo-lock-XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override
+    {
+        release_locks();
+        std::string cmd = "chmod -R u+w " + dir + " && rm -rf " + dir;
+        ASSERT_EQ(system(cmd.c_str()), 0);
+    }
+    std::string path(const char *name) const { return dir + "/" + name; }
+    static std::string slurp(const std::string &p)
+    {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void put(const std::string &p, const std::string &text) { std::ofstream(p) << text; }
+    static bool exists(const std::string &p) { return access(p.c_str(), F_OK) == 0; }
+};
+
+TEST_F(LockTest, TakesALockOnceAndRemovesItAtRelease)
+{
+    std::string file = path("a.txt");
+    ASSERT_EQ(lock_file(file.c_str()), TRUE);
+    std::string lock = file + ".lock~";
+    ASSERT_TRUE(exists(lock));
+    EXPECT_NE(slurp(lock).find('@'), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    fake.clear_log();
+    EXPECT_EQ(lock_file(file.c_str()), TRUE);  // held already: nothing asked
+    EXPECT_EQ(fake.row(23), "");
+    EXPECT_EQ(release_locks(), TRUE);
+    EXPECT_FALSE(exists(lock));
+}
+
+TEST_F(LockTest, AnEmptyLockFileIsTakenSilently)
+{
+    std::string file = path("b.txt");
+    put(file + ".lock~", "");
+    EXPECT_EQ(lock_file(file.c_str()), TRUE);
+    EXPECT_NE(slurp(file + ".lock~"), "");
+}
+
+TEST_F(LockTest, ALeftoverLockAsksAndYesEditsWithoutTakingIt)
+{
+    std::string file = path("c.txt");
+    put(file + ".lock~", "someone@elsewhere");
+    fake.queue("y");
+    EXPECT_EQ(lock_file(file.c_str()), TRUE);
+    EXPECT_NE(fake.row(23).find("File in use by someone@elsewhere, override?"), std::string::npos);
+    release_locks();
+    EXPECT_EQ(slurp(file + ".lock~"), "someone@elsewhere");  // the other lock stays
+}
+
+TEST_F(LockTest, NoOrAbortRefusesTheFile)
+{
+    std::string file = path("d.txt");
+    put(file + ".lock~", "someone@elsewhere");
+    for (const char *answer : {"n", "\x07"}) {
+        SCOPED_TRACE(answer);
+        fake.queue(answer);
+        EXPECT_EQ(lock_file(file.c_str()), ABORT);
+    }
+}
+
+TEST_F(LockTest, AHostileIdentityIsShownShortAndPrintable)
+{
+    std::string file = path("e.txt");
+    put(file + ".lock~", "\x1b[2J" + std::string(120, 'x'));
+    fake.queue("n");
+    EXPECT_EQ(lock_file(file.c_str()), ABORT);
+    std::string shown = fake.row(23);
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos);
+    EXPECT_NE(shown.find("..., override?"), std::string::npos);
+}
+
+TEST_F(LockTest, ASymbolicLinkIsRefused)
+{
+    std::string file = path("f.txt");
+    std::string target = path("elsewhere");
+    ASSERT_EQ(symlink(target.c_str(), (file + ".lock~").c_str()), 0);
+    EXPECT_EQ(lock_file(file.c_str()), ABORT);
+    EXPECT_NE(fake.row(23).find("LOCK ERROR: not a regular file"), std::string::npos);
+    EXPECT_FALSE(exists(target));
+}
+
+TEST_F(LockTest, ADirectoryWithoutWritePermissionReadsWithoutALock)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root can write into any directory";
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    std::string file = path("g.txt");
+    EXPECT_EQ(lock_file(file.c_str()), TRUE);
+    EXPECT_EQ(fake.row(23), "");
+    EXPECT_EQ(release_locks(), TRUE);
+}
+
+}  // namespace
