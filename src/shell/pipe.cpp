@@ -1,0 +1,112 @@
+// pipe-command and filter-buffer: a command's output captured in a buffer.
+#include <cstring>
+
+#include "buffers/buffer.hpp"
+#include "command/commands.hpp"
+#include "command/loop.hpp"
+#include "command/prompt.hpp"
+#include "core/globals.hpp"
+#include "display/message.hpp"
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "files/file_commands.hpp"
+#include "shell/shell.hpp"
+
+namespace {
+
+constexpr int COMMAND_LINE_SIZE = 256;
+constexpr const char *PIPE_BUFFER = "command";
+
+// Takes the old "command" buffer and the window showing it away.
+int drop_old_output_buffer()
+{
+    Buffer *old = find_buffer(PIPE_BUFFER, FALSE, 0);
+    if (old == nullptr) return TRUE;
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->buffer != old) continue;
+        if (w == current_window)
+            delete_window(FALSE, 1);
+        else
+            delete_other_windows(FALSE, 1);
+        break;
+    }
+    return free_buffer(old) == TRUE ? TRUE : FALSE;
+}
+
+// Shows the output file in a new buffer "command" in the current window.
+int show_output(const TempFile &output)
+{
+    if (split_current_window(FALSE, 1) != TRUE) return FALSE;
+    Buffer *b = find_buffer(PIPE_BUFFER, TRUE, 0);
+    if (b == nullptr) return FALSE;
+    switch_buffer(b);
+    if (read_into_buffer(output.path.c_str(), FALSE) != TRUE) return FALSE;
+    velmo::strncpy(current_buffer->file_name, PIPE_BUFFER, FILE_NAME_SIZE - 1);
+    current_buffer->modes |= MODE_VIEW;
+    mark_mode_lines();
+    return TRUE;
+}
+
+void take_terminal_back()
+{
+    term.open();
+    term.flush();
+    screen_garbage = TRUE;
+}
+
+}  // namespace
+
+int pipe_command(int f, int n)
+{
+    if (restricted) return refuse_restricted();
+    char line[COMMAND_LINE_SIZE];
+    int status = reply("@", line, COMMAND_LINE_SIZE);
+    if (status != TRUE) return status;
+    if (drop_old_output_buffer() != TRUE) return FALSE;
+    TempFile output;
+    if (!output.ok()) {
+        message_write("(Cannot create a temporary file)");
+        return FALSE;
+    }
+    term.flush();
+    term.close();
+    run_shell_line(std::string(line) + " >" + shell_quote(output.path));
+    take_terminal_back();
+    return show_output(output);
+}
+
+int filter_buffer(int f, int n)
+{
+    if (restricted) return refuse_restricted();
+    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
+    char line[COMMAND_LINE_SIZE];
+    int status = reply("#", line, COMMAND_LINE_SIZE);
+    if (status != TRUE) return status;
+    TempFile input, output;
+    if (!input.ok() || !output.ok()) {
+        message_write("(Cannot write filter file)");
+        return FALSE;
+    }
+    char saved_name[FILE_NAME_SIZE];
+    memcpy(saved_name, current_buffer->file_name, FILE_NAME_SIZE);
+    velmo::strncpy(current_buffer->file_name, input.path.c_str(), FILE_NAME_SIZE - 1);
+    if (write_buffer(input.path.c_str()) != TRUE) {
+        message_write("(Cannot write filter file)");
+        memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
+        return FALSE;
+    }
+    term.put_char('\n');
+    term.flush();
+    term.close();
+    run_shell_line(std::string(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path));
+    take_terminal_back();
+    status = read_into_buffer(output.path.c_str(), FALSE);
+    memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
+    if (status == FALSE) {
+        message_write("(Execution failed)");
+        return TRUE;
+    }
+    current_buffer->flags |= BUFFER_CHANGED;
+    mark_mode_lines();
+    return TRUE;
+}

@@ -1,0 +1,71 @@
+// shell-command and execute-program: run one command line, then show "(End)".
+#include <cstdio>
+#include <cstdlib>
+
+#include "command/commands.hpp"
+#include "command/keys.hpp"
+#include "command/loop.hpp"
+#include "command/prompt.hpp"
+#include "core/globals.hpp"
+#include "display/message.hpp"
+#include "display/terminal.hpp"
+#include "shell/shell.hpp"
+
+namespace {
+
+constexpr int COMMAND_LINE_SIZE = 256;
+
+}  // namespace
+
+void run_shell_line(const std::string &line)
+{
+    int ignored = system(line.c_str());
+    (void)ignored;  // the child's status is not examined
+    fflush(stdout);
+}
+
+void wait_for_end_key()
+{
+    message_put_string("(End)");
+    term.flush();
+    for (;;) {
+        int c = get_raw_key();
+        if (c == '\r' || c == ' ') break;
+    }
+}
+
+int shell_command(int f, int n)
+{
+    if (restricted) return refuse_restricted();
+    char line[COMMAND_LINE_SIZE];
+    int status = reply("!", line, COMMAND_LINE_SIZE);
+    if (status != TRUE) return status;
+    term.flush();
+    term.close();
+    term.keyboard_close();
+    run_shell_line(line);
+    term.open();
+    if (!command_line_mode) {
+        wait_for_end_key();
+        message_put_string("\r\n");
+    }
+    term.keyboard_open();
+    screen_garbage = TRUE;
+    return TRUE;
+}
+
+int execute_program(int f, int n)
+{
+    if (restricted) return refuse_restricted();
+    char line[COMMAND_LINE_SIZE];
+    int status = reply("!", line, COMMAND_LINE_SIZE);
+    if (status != TRUE) return status;
+    term.put_char('\n');
+    term.flush();
+    term.close();
+    run_shell_line(line);
+    term.open();
+    wait_for_end_key();
+    screen_garbage = TRUE;
+    return TRUE;
+}

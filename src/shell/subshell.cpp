@@ -1,0 +1,68 @@
+// i-shell, suspend-velmo, and taking the terminal back after either.
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "buffers/window.hpp"
+#include "command/commands.hpp"
+#include "command/loop.hpp"
+#include "core/globals.hpp"
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "shell/shell.hpp"
+
+namespace {
+
+// The terminal may have changed size while the editor was away: fit the
+// windows to the size `open` found and redraw everything.
+void refit_windows()
+{
+    fit_windows_to_screen();
+    if (term.columns >= TERMINAL_MIN_COLUMNS && term.columns <= term.max_columns)
+        change_screen_width(TRUE, term.columns);
+    for (Window *w = window_list; w != nullptr; w = w->next) w->flags |= WINDOW_HARD | WINDOW_MODE;
+    screen_garbage = TRUE;
+}
+
+std::string interactive_shell()
+{
+    const char *shell = getenv("SHELL");
+    return shell != nullptr && shell[0] != '\0' ? shell : "exec /bin/sh";
+}
+
+}  // namespace
+
+int i_shell(int f, int n)
+{
+    if (restricted) return refuse_restricted();
+    move_cursor(term.last_row, 0);
+    term.flush();
+    term.close();
+    run_shell_line(interactive_shell());
+    screen_garbage = TRUE;
+    sleep(2);
+    term.open();
+    term.keyboard_open();
+    refit_windows();
+    return TRUE;
+}
+
+int suspend_velmo(int f, int n)
+{
+    screen_tidy();
+    int sent = kill(0, SIGTSTP);
+    // The process stops inside kill() and goes on here once continued.
+    handle_pending_signals();
+    return sent == 0 ? TRUE : FALSE;
+}
+
+void resume_handler(int)
+{
+    term.close();  // harmless when already closed; restores the saved settings
+    term.open();
+    refit_windows();
+    current_window->flags |= WINDOW_HARD;
+    update(TRUE);
+}
+
+void on_resume() { resume_handler(SIGCONT); }
