@@ -28,6 +28,7 @@ $(RELEASE)/CMakeCache.txt: | deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVELMO_TESTS=OFF
 
 bench: deps $(RELEASE)/CMakeCache.txt
+	@bash scripts/ensure-deps.sh --bench
 	cmake --build $(RELEASE) -j $(JOBS)
 	python3 bench/run.py --velmo ./$(RELEASE)/velmo
 

@@ -5,6 +5,10 @@
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libvterm-dev)
+# The benchmarks also run the editors users know, for comparison.
+if [ "${1:-}" = "--bench" ]; then
+    packages+=(python3 vim nano)
+fi
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
