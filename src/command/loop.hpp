@@ -1,11 +1,19 @@
-// The command loop's entry points that other subsystems call.
+// The command loop: start-up, the main loop, running keys, leaving the editor.
 #pragma once
+
+extern int emergency_mode;  // set while the emergency save runs: no key is read, questions answer no,
+                            // nothing reaches the terminal
 
 int execute_key(int c, int f, int n);
 int refuse_in_view_mode();
 int refuse_restricted();
+
+// Saves every changed file buffer and exits; the path taken after a hang-up,
+// a termination signal or the end of the keyboard input. Never returns.
 void emergency_exit(int signo);
-int quit(int f, int n);  // leave the editor (exit-velmo without the question when f is TRUE)
+// Leaves the editor: asks first when changed buffers exist and f is FALSE;
+// returns only when the user says no (FALSE or ABORT).
+int quit(int f, int n);
 
 // Hook keys, executed by the program itself through the binding table.
 constexpr int HOOK_COMMAND = 0xA43;  // M-FNC, top of every main-loop pass
@@ -13,3 +21,39 @@ constexpr int HOOK_WRAP = 0xA57;     // M-FNW, word wrap
 constexpr int HOOK_READ = 0xA52;     // M-FNR, before a file is read
 constexpr int HOOK_BUFFER = 0xA58;   // M-FNX, the current window or buffer changed
 int run_hook(int key);               // execute_key(key, FALSE, 1)
+
+// ---- Start-up and the main loop --------------------------------------------
+
+// Start-up, then the main loop; leaves only through quit.
+[[noreturn]] void editor_main(int argc, char **argv);
+
+// Command-line state of start-up.
+struct StartupOptions {
+    int view = 0;                  // files that follow open in VIEW mode
+    int crypt = 0;                 // files that follow open in CRYPT mode with `key`
+    char key[128] = "";            // the key given with -k, as typed (at most 127 bytes)
+    int go_to = 0;                 // +N or -gN was given
+    int go_to_line = 0;            // the line number of +N or -gN
+    int search = 0;                // -s was given (the pattern is in search_pattern)
+    int error_file = 0;            // -a was given: run "error.cmd"
+    int startup_file_run = 0;      // a start-up file (@file or "error.cmd") has run
+    struct Buffer *first_file = nullptr;  // the buffer of the first file named
+    int refused_files = 0;         // file arguments that could not get a buffer
+};
+
+// Walks the arguments (argv[1] on), setting options and creating an unread
+// buffer for every file name.
+void process_arguments(int argc, char **argv, StartupOptions *options);
+// Runs a start-up file found along the search path (home first); a file that
+// is not found counts as run (TRUE).
+int run_startup_file(const char *name);
+
+// One pass of the main loop. `previous_key` is the command key of the last
+// pass (-1 before the first) and receives this pass's key.
+void main_loop_pass(int *previous_key);
+// Reads the command key of a pass, collapsing a repeated key that waits in
+// the typeahead.
+int read_command_key(int previous_key);
+// Collects a numeric argument (META digits or the universal argument) that
+// starts with *c; leaves the command key in *c.
+void read_argument(int *c, int *f, int *n);

@@ -1,0 +1,128 @@
+// Leaving the editor: exit-velmo, quick-exit and the emergency save.
+#include <csignal>
+#include <cstdlib>
+
+#include "command/commands.hpp"
+#include "command/keys.hpp"
+#include "command/loop.hpp"
+#include "command/prompt.hpp"
+#include "core/globals.hpp"
+#include "display/message.hpp"
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "files/lock.hpp"
+
+int emergency_mode = 0;
+
+namespace {
+
+// A buffer that quick-exit and the emergency save write out: changed, a
+// file buffer, and holding its whole file.
+bool wants_saving(const Buffer *b)
+{
+    return (b->flags & (BUFFER_INVISIBLE | BUFFER_CHANGED | BUFFER_TRUNCATED)) == BUFFER_CHANGED;
+}
+
+bool changed_buffers_exist()
+{
+    for (const Buffer *b = buffer_list; b != nullptr; b = b->next)
+        if ((b->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE)) == BUFFER_CHANGED) return true;
+    return false;
+}
+
+// Saves buffer b as if it were current; the current buffer is put back.
+int save_buffer(Buffer *b, int f, int n)
+{
+    Buffer *former = current_buffer;
+    current_buffer = b;
+    message_write("(Saving %s)", b->file_name);
+    int status = save_file(f, n);
+    current_buffer = former;
+    return status;
+}
+
+// With nobody at the terminal nothing may be drawn or read: every output
+// operation is made silent and every read answers with the abort key.
+void silent() {}
+void silent_byte(int) {}
+void silent_move(int, int) {}
+int no_keyboard() { return key_to_char(abort_key); }
+
+void silence_terminal()
+{
+    term.put_char = silent_byte;
+    term.flush = silent;
+    term.move = silent_move;
+    term.erase_to_eol = silent;
+    term.erase_page = silent;
+    term.beep = silent;
+    term.reverse_video = silent_byte;
+    term.keyboard_open = silent;
+    term.scroll = nullptr;
+    term.get_char = no_keyboard;
+}
+
+[[noreturn]] void leave(int status)
+{
+    if (emergency_mode) terminal_die(status);  // the terminal may be gone: send it nothing
+    screen_tidy();
+    exit(status);
+}
+
+}  // namespace
+
+int quit(int f, int n)
+{
+    if (!f && changed_buffers_exist()) {
+        int answer = emergency_mode ? FALSE : ask_yes_no("Modified buffers exist. Leave anyway");
+        if (answer != TRUE) {
+            message_write("");
+            return answer;
+        }
+    }
+    if (release_locks() != TRUE) {
+        if (emergency_mode) terminal_die(1);
+        term.put_char('\n');
+        term.put_char('\r');
+        term.close();
+        term.keyboard_close();
+        exit(1);
+    }
+    leave(f ? n : 0);
+}
+
+int exit_velmo(int f, int n)
+{
+    return quit(f, n);
+}
+
+int quick_exit(int f, int n)
+{
+    for (Buffer *b = buffer_list; b != nullptr; b = b->next) {
+        if (!wants_saving(b)) continue;
+        int status = save_buffer(b, f, n);
+        if (status != TRUE) return status;
+    }
+    quit(f, n);
+    return TRUE;
+}
+
+// Every buffer is tried even when one of them cannot be written, so that one
+// failing file does not cost the others their changes. The exit status is 1
+// when a changed buffer is left unsaved.
+void emergency_exit(int signo)
+{
+    if (emergency_mode) return;
+    emergency_mode = 1;
+    silence_terminal();
+    for (Buffer *b = buffer_list; b != nullptr; b = b->next)
+        if (wants_saving(b)) save_buffer(b, FALSE, 0);
+    quit(FALSE, 0);  // leaves with status 0 unless changed buffers remain
+    quit(TRUE, 1);
+    terminal_die(1);
+}
+
+void on_hangup()
+{
+    emergency_exit(SIGHUP);
+}

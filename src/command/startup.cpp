@@ -1,0 +1,190 @@
+// Start-up: the screen, the first buffers and window, the command line, the
+// start-up file, then the main loop.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "buffers/buffer.hpp"
+#include "command/bindings.hpp"
+#include "command/commands.hpp"
+#include "command/loop.hpp"
+#include "core/globals.hpp"
+#include "display/message.hpp"
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "files/crypt.hpp"
+#include "files/file_commands.hpp"
+#include "macro/macro_run.hpp"
+#include "macro/value.hpp"
+#include "search/search.hpp"
+
+namespace {
+
+[[noreturn]] void fail_start()
+{
+    term.close();
+    exit(1);
+}
+
+// The buffers "main" and "*List*" and the one window that shows "main".
+void create_first_window()
+{
+    Buffer *main_buffer = find_buffer("main", TRUE, 0);
+    list_buffer = find_buffer("*List*", TRUE, BUFFER_INVISIBLE);
+    auto *w = static_cast<Window *>(calloc(1, sizeof(Window)));
+    if (main_buffer == nullptr || list_buffer == nullptr || w == nullptr) fail_start();
+    w->buffer = main_buffer;
+    w->top_line = w->dot_line = main_buffer->header;
+    w->rows = term.last_row - 1;
+    w->flags = WINDOW_HARD | WINDOW_MODE;
+    main_buffer->window_count = 1;
+    window_list = current_window = w;
+    current_buffer = main_buffer;
+}
+
+// The key as a CRYPT buffer stores it: the typed key run through the cipher
+// from a reset state.
+void store_crypt_key(Buffer *b, const char *key)
+{
+    char prepared[TEXT_SIZE];
+    velmo::strncpy(prepared, key, TEXT_SIZE - 1);
+    crypt_bytes(nullptr, 0);
+    crypt_bytes(prepared, static_cast<int>(strlen(prepared)));
+    velmo::strncpy(b->crypt_key, prepared, TEXT_SIZE - 1);
+}
+
+// Creates the unread buffer of a file named on the command line. A name that
+// does not fit a buffer's file name, or a buffer that cannot be made, is
+// refused rather than opened under a different name.
+void add_file(const char *file_name, StartupOptions *options)
+{
+    char name[BUFFER_NAME_SIZE];
+    Buffer *b = nullptr;
+    if (strlen(file_name) < FILE_NAME_SIZE) {
+        make_buffer_name(name, file_name);
+        if (make_unique_name(name)) b = find_buffer(name, TRUE, 0);
+    }
+    if (b == nullptr) {
+        ++options->refused_files;
+        return;
+    }
+    velmo::strncpy(b->file_name, file_name, FILE_NAME_SIZE - 1);
+    b->active = 0;
+    if (options->first_file == nullptr) options->first_file = b;
+    if (options->view) b->modes |= MODE_VIEW;
+    if (options->crypt) {
+        b->modes |= MODE_CRYPT;
+        store_crypt_key(b, options->key);
+    }
+}
+
+void set_option(const char *argument, StartupOptions *options)
+{
+    const char *value = argument + 2;
+    switch (toupper(static_cast<unsigned char>(argument[1]))) {
+    case 'A': options->error_file = TRUE; break;
+    case 'E': options->view = FALSE; break;
+    case 'G':
+        options->go_to = TRUE;
+        options->go_to_line = velmo::atoi(value);
+        break;
+    case 'K':
+        options->crypt = TRUE;
+        velmo::strncpy(options->key, value, TEXT_SIZE - 1);
+        break;
+    case 'N': read_by_char = TRUE; break;
+    case 'R': restricted = TRUE; break;
+    case 'S':
+        options->search = TRUE;
+        velmo::strncpy(search_pattern, value, TEXT_SIZE - 1);
+        break;
+    case 'V': options->view = TRUE; break;
+    default: break;  // unknown letters are ignored
+    }
+}
+
+// Step 8: show the first file (reading it) in place of "main", or give
+// "main" the global modes.
+void show_first_buffer(const StartupOptions &options)
+{
+    if (options.first_file != nullptr && (global_flags & 0x01)) {
+        switch_buffer(options.first_file);
+        if (Buffer *main_buffer = find_buffer("main", FALSE, 0)) free_buffer(main_buffer);
+    } else if (Buffer *main_buffer = find_buffer("main", FALSE, 0)) {
+        main_buffer->modes |= global_modes;
+    }
+}
+
+// Step 9: +N or -gN, or -sTEXT.
+void go_to_start_position(const StartupOptions &options)
+{
+    if (options.go_to) {
+        if (options.search) {
+            update(FALSE);
+            message_write("(Can not search and goto at the same time!)");
+        } else if (goto_line(TRUE, options.go_to_line) != TRUE) {
+            update(FALSE);
+            message_write("(Bogus goto argument)");
+        }
+    } else if (options.search && hunt_forward(FALSE, 0) != TRUE) {
+        update(FALSE);
+    }
+}
+
+void run_startup_files(StartupOptions *options)
+{
+    if (options->error_file && run_startup_file("error.cmd") == TRUE) options->startup_file_run = TRUE;
+    if (!options->startup_file_run) run_startup_file(".velmorc");
+    display_commands = TRUE;
+}
+
+}  // namespace
+
+int run_startup_file(const char *name)
+{
+    const char *found = find_file_on_path(name, TRUE);
+    if (found == nullptr) return TRUE;
+    char path[TEXT_SIZE];
+    velmo::strncpy(path, found, TEXT_SIZE - 1);  // the search result is overwritten by the next search
+    return run_file(path);
+}
+
+void process_arguments(int argc, char **argv, StartupOptions *options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *argument = argv[i];
+        switch (argument[0]) {
+        case '\0': break;  // an empty argument names nothing
+        case '+':
+            options->go_to = TRUE;
+            options->go_to_line = velmo::atoi(argument + 1);
+            break;
+        case '-': set_option(argument, options); break;
+        case '@':
+            if (run_startup_file(argument + 1) == TRUE) options->startup_file_run = TRUE;
+            break;
+        default: add_file(argument, options); break;
+        }
+    }
+}
+
+void editor_main(int argc, char **argv)
+{
+    install_size_signal();
+    screen_init();
+    create_first_window();
+    clear_user_variables();
+    StartupOptions options;
+    process_arguments(argc, argv, &options);
+    install_hangup_signals();
+    run_startup_files(&options);
+    show_first_buffer(options);
+    go_to_start_position(options);
+    if (options.refused_files) {
+        update(FALSE);
+        message_write("%%Some file names could not be opened");
+    }
+    last_flags = 0;
+    int previous_key = -1;
+    for (;;) main_loop_pass(&previous_key);
+}
