@@ -1,8 +1,15 @@
 // The message line (bottom row) and its printf-like formatter.
+//
+// Directives of message_write: %d %o %x take an int, %D a long, %s a
+// NUL-terminated string, %f an int in hundredths (725 prints 7.25), %%
+// prints '%'. %* takes a `const long *`: from there on each directive takes
+// the next element of that array instead of the next argument (a %s element
+// holds the string's address). At most columns - 1 characters reach the
+// message line, so a long message never wraps the screen.
 #pragma once
 
 void message_write(const char *format, ...);
-void message_force(const char *text);
+void message_force(const char *text);  // shown even with $discmd off; never reads arguments
 void message_erase();
 void message_put_string(const char *s);
 void message_put_int(int value, int radix);

@@ -16,17 +16,22 @@ struct VideoRow {
     char text[];  // max_columns bytes
 };
 
-extern VideoRow **virtual_screen;
-extern VideoRow **physical_screen;
-extern int virtual_row, virtual_column;
-extern int physical_row, physical_column;
-extern int cursor_row, cursor_column;
-extern int left_bound;
-extern int tab_offset;
-extern int scroll_flags;
-extern int scroll_jump;  // $jump
-extern int displaying;
-extern int pending_rows, pending_columns;
+// ---- Display state --------------------------------------------------------
+extern VideoRow **virtual_screen;    // what rows 0 to last_row - 1 should show
+extern VideoRow **physical_screen;   // what the terminal shows there (text only)
+extern int virtual_row;              // write row in the virtual screen
+extern int virtual_column;           // write column; may be negative or past the edge
+extern int physical_row;             // terminal cursor row as last moved or advanced
+extern int physical_column;          // terminal cursor column; 1000, 999 or -1 mean unknown
+extern int cursor_row;               // screen row of point in current_window
+extern int cursor_column;            // display column of point, before any shift
+extern int left_bound;               // line column shown in screen column 0 of a shifted line
+extern int tab_offset;               // added to virtual_column for tab stops while shifting
+extern int scroll_flags;             // WINDOW_KILLS/WINDOW_INSERTS collected in one update
+extern int scroll_jump;              // lines a window moves when point leaves by one ($jump)
+extern int displaying;               // an update is running
+extern int pending_rows;             // rows of a size change that arrived during an update
+extern int pending_columns;          // columns of that size change
 
 void screen_init();
 void screen_tidy();
@@ -37,3 +42,9 @@ void render_line(int row, int start_column, const Line *line);
 void mark_mode_lines();
 int new_screen_size(int rows, int cols);
 void reset_screen_state();  // frees nothing; puts the update state back to start-up values
+
+// ---- Steps of the update, reachable for tests -----------------------------
+void reframe(Window *window);
+void update_row(int row);
+int try_scroll(int inserts);
+int display_column(const Line *line, int32_t offset);  // column of offset in line

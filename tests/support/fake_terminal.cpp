@@ -34,6 +34,7 @@ int fake_get_char()
 void fake_put_char(int c)
 {
     fake.bytes_sent += 1;
+    fake.output += static_cast<char>(c);
     if (c == '\b') {
         if (fake.cursor_col > 0) --fake.cursor_col;
         return;
@@ -50,11 +51,16 @@ void fake_put_char(int c)
         ++fake.beeps;
         return;
     }
-    if (fake.cursor_row < fake.rows && fake.cursor_col < fake.cols) {
-        fake.grid[fake.cursor_row][fake.cursor_col] = static_cast<char>(c);
-        fake.reverse[fake.cursor_row][fake.cursor_col] = fake.reverse_on ? 'R' : ' ';
+    if (fake.cursor_row < 0 || fake.cursor_row >= fake.rows || fake.cursor_col < 0) return;
+    if (fake.cursor_col >= fake.cols) {
+        ++fake.overflows;
+        return;
     }
-    if (fake.cursor_col < fake.cols - 1) ++fake.cursor_col;
+    fake.grid[fake.cursor_row][fake.cursor_col] = static_cast<char>(c);
+    fake.reverse[fake.cursor_row][fake.cursor_col] = fake.reverse_on ? 'R' : ' ';
+    ++fake.row_writes[fake.cursor_row];
+    if (fake.cursor_row == fake.rows - 1 && fake.cursor_col == fake.cols - 1) ++fake.bottom_right_writes;
+    ++fake.cursor_col;  // may stand past the last column, as after a write there
 }
 
 void fake_flush()
@@ -84,6 +90,7 @@ void fake_erase_to_eol()
 void fake_erase_page()
 {
     log_op("erase_page", 4);
+    fake.cursor_row = fake.cursor_col = 0;  // clearing homes the cursor
     for (int r = 0; r < fake.rows; ++r) {
         fake.grid[r].assign(fake.cols, ' ');
         fake.reverse[r].assign(fake.cols, ' ');
@@ -126,6 +133,45 @@ void fake_scroll(int from, int to, int count)
 
 }  // namespace
 
+void FakeTerminal::clear_log()
+{
+    ops.clear();
+    output.clear();
+    bytes_sent = 0;
+    beeps = 0;
+    flushes = 0;
+    scrolls = 0;
+    overflows = 0;
+    bottom_right_writes = 0;
+    row_writes.assign(rows, 0);
+}
+
+std::string FakeTerminal::reverse_row(int r) const
+{
+    std::string s = reverse.at(r);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+int FakeTerminal::count(const std::string &op) const
+{
+    int n = 0;
+    for (size_t at = 0; at < ops.size();) {
+        size_t end = ops.find('\n', at);
+        if (end == std::string::npos) end = ops.size();
+        if (ops.compare(at, op.size(), op) == 0) ++n;
+        at = end + 1;
+    }
+    return n;
+}
+
+int FakeTerminal::rows_written() const
+{
+    int n = 0;
+    for (int w : row_writes) n += w > 0;
+    return n;
+}
+
 std::string FakeTerminal::row(int r) const
 {
     std::string s = grid.at(r);
@@ -146,6 +192,7 @@ void install_fake_terminal(int rows, int cols, bool can_scroll)
     fake.can_scroll = can_scroll;
     fake.grid.assign(rows, std::string(cols, ' '));
     fake.reverse.assign(rows, std::string(cols, ' '));
+    fake.row_writes.assign(rows, 0);
     term.max_rows = 127;
     term.max_columns = 127;
     term.last_row = rows - 1;

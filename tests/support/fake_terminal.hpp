@@ -22,10 +22,17 @@ struct FakeTerminal {
     int scrolls = 0;
     std::deque<int> input;              // bytes handed out by get_char
     int input_exhausted = 0;            // get_char calls made with no input left
+    std::string output;                 // every byte given to put_char, in order
+    std::vector<int> row_writes;        // characters put on each row
+    int overflows = 0;                  // characters put with the cursor past the last column
+    int bottom_right_writes = 0;        // characters put in the last cell (a real terminal may scroll)
 
-    void clear_log() { ops.clear(); bytes_sent = 0; beeps = 0; flushes = 0; scrolls = 0; }
+    void clear_log();
     std::string row(int r) const;       // grid row, trailing spaces trimmed
+    std::string reverse_row(int r) const;  // 'R' per reverse-video cell, trailing spaces trimmed
     void queue(const std::string &bytes);
+    int count(const std::string &op) const;  // lines of `ops` that start with `op`
+    int rows_written() const;           // rows that received at least one character
 };
 
 extern FakeTerminal fake;

@@ -1,0 +1,161 @@
+// The message line: a small printf-like writer straight to the terminal, and
+// the blanking of the line.
+#include "display/message.hpp"
+
+#include <cstdarg>
+
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+
+namespace {
+
+constexpr const char *digits = "0123456789ABCDEF";
+
+// Sends one character at the cursor unless the message line is full: the
+// last column stays empty so the terminal never wraps or scrolls.
+void message_put_char(int c)
+{
+    if (physical_column >= term.columns - 1) return;
+    term.put_char(c);
+    ++physical_column;
+}
+
+void put_magnitude(unsigned long value, int radix)
+{
+    if (radix < 2 || radix > 16) radix = 10;
+    if (value / radix != 0) put_magnitude(value / radix, radix);
+    message_put_char(digits[value % radix]);
+}
+
+void put_signed(long value, int radix)
+{
+    unsigned long magnitude = static_cast<unsigned long>(value);
+    if (value < 0) {
+        message_put_char('-');
+        magnitude = 0UL - magnitude;
+    }
+    put_magnitude(magnitude, radix);
+}
+
+// Where directives take their values from: the argument list, an array given
+// by %*, or nowhere (then a directive prints its own character).
+struct Arguments {
+    va_list *list;
+    const long *array;
+
+    bool none() const { return list == nullptr && array == nullptr; }
+    long next_number(bool is_long)
+    {
+        if (array != nullptr) return *array++;
+        return is_long ? va_arg(*list, long) : va_arg(*list, int);
+    }
+    const char *next_string()
+    {
+        if (array != nullptr) return reinterpret_cast<const char *>(*array++);
+        return va_arg(*list, const char *);
+    }
+};
+
+void put_directive(char d, Arguments &args)
+{
+    if (args.none() && d != '%') {
+        message_put_char(d);
+        return;
+    }
+    switch (d) {
+    case 'd': put_signed(args.next_number(false), 10); break;
+    case 'o': put_signed(args.next_number(false), 8); break;
+    case 'x': put_signed(args.next_number(false), 16); break;
+    case 'D': put_signed(args.next_number(true), 10); break;
+    case 'f': message_put_fixed(static_cast<int>(args.next_number(false))); break;
+    case 's': {
+        const char *s = args.next_string();
+        message_put_string(s != nullptr ? s : "");
+        break;
+    }
+    case '*':
+        args.array = args.list != nullptr ? va_arg(*args.list, const long *) : args.array;
+        break;
+    default: message_put_char(d); break;
+    }
+}
+
+void write_formatted(const char *format, Arguments &args)
+{
+    if (!display_commands) {
+        move_cursor(term.last_row, 0);
+        return;
+    }
+    if (!eol_exists) {
+        message_erase();
+        term.flush();
+    }
+    move_cursor(term.last_row, 0);
+    for (const char *f = format; *f != '\0'; ++f) {
+        if (*f != '%') {
+            message_put_char(static_cast<unsigned char>(*f));
+        } else if (f[1] != '\0') {
+            put_directive(*++f, args);
+        }
+    }
+    if (eol_exists) term.erase_to_eol();
+    term.flush();
+    message_present = TRUE;
+}
+
+}  // namespace
+
+void message_write(const char *format, ...)
+{
+    va_list list;
+    va_start(list, format);
+    Arguments args{&list, nullptr};
+    write_formatted(format, args);
+    va_end(list);
+}
+
+void message_force(const char *text)
+{
+    int saved = display_commands;
+    display_commands = TRUE;
+    Arguments args{nullptr, nullptr};
+    write_formatted(text, args);
+    display_commands = saved;
+}
+
+void message_erase()
+{
+    move_cursor(term.last_row, 0);
+    if (!display_commands) return;
+    if (eol_exists) {
+        term.erase_to_eol();
+    } else {
+        for (int i = 0; i < term.columns - 1; ++i) term.put_char(' ');
+        move_cursor(term.last_row, 1);
+        move_cursor(term.last_row, 0);
+    }
+    term.flush();
+    message_present = FALSE;
+}
+
+void message_put_string(const char *s)
+{
+    for (; *s != '\0'; ++s) message_put_char(static_cast<unsigned char>(*s));
+}
+
+void message_put_int(int value, int radix) { put_signed(value, radix); }
+
+void message_put_long(long value, int radix) { put_signed(value, radix); }
+
+void message_put_fixed(int value)
+{
+    long v = value;
+    if (v < 0) {
+        message_put_char('-');
+        v = -v;
+    }
+    put_magnitude(static_cast<unsigned long>(v / 100), 10);
+    message_put_char('.');
+    message_put_char(digits[(v % 100) / 10]);
+    message_put_char(digits[(v % 100) % 10]);
+}

@@ -1,0 +1,79 @@
+// Asynchronous signals. Each handler only records its signal; the key reader
+// calls handle_pending_signals, which acts on them at a safe point.
+#include <csignal>
+
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "display/tty.hpp"
+
+volatile sig_atomic_t resize_pending = 0;
+volatile sig_atomic_t hangup_pending = 0;
+volatile sig_atomic_t resume_pending = 0;
+
+namespace {
+
+bool hanging_up = false;  // the hang-up action has begun
+
+// Without SA_RESTART, so that a blocked key read returns to act on the signal.
+void install(int signo, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(signo, &action, nullptr);
+}
+
+void apply_new_size()
+{
+    int width = 0, height = 0;
+    get_screen_size(&width, &height);
+    if (width == 0 || height == 0) return;
+    if (height - 1 != term.last_row || width != term.columns) new_screen_size(height, width);
+}
+
+}  // namespace
+
+void size_signal(int) { resize_pending = 1; }
+void hangup_signal(int) { hangup_pending = 1; }
+void resume_signal(int) { resume_pending = 1; }
+
+void install_size_signal() { install(SIGWINCH, size_signal); }
+
+void install_hangup_signals()
+{
+    install(SIGHUP, hangup_signal);
+    install(SIGTERM, hangup_signal);
+}
+
+void install_resume_signal()
+{
+    signal(SIGTSTP, SIG_DFL);
+    install(SIGCONT, resume_signal);
+}
+
+bool hangup_started() { return hanging_up; }
+
+void begin_hangup()
+{
+    if (hanging_up) return;
+    hanging_up = true;
+    on_hangup();
+    terminal_die(1);
+}
+
+void handle_pending_signals()
+{
+    if (hangup_pending) {
+        hangup_pending = 0;
+        begin_hangup();
+    }
+    if (resume_pending) {
+        resume_pending = 0;
+        on_resume();
+    }
+    if (resize_pending) {
+        resize_pending = 0;
+        apply_new_size();
+    }
+}

@@ -1,0 +1,293 @@
+// The termcap terminal: capability strings, output, cursor motion, video
+// mode and the two scroll methods. Raw mode and key input are in tty.cpp.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <termcap.h>
+
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "display/tty.hpp"
+
+int eol_exists = TRUE;
+int reverse_exists = FALSE;
+char screen_resolution[16] = "";
+int scroll_allowed = TRUE;
+
+namespace {
+
+constexpr int CAPABILITY_ROOM = 315;  // what the capability strings may take
+constexpr int OUTPUT_BUFFER_SIZE = 16384;
+
+char entry_area[1024];                 // the termcap entry, for libraries that use it
+char capability_area[4 * CAPABILITY_ROOM];  // larger, so that overflow is detected, not done
+char output_buffer[OUTPUT_BUFFER_SIZE];
+
+// Capability strings; null when the terminal lacks one.
+char *clear_screen_string, *cursor_motion, *clear_eol, *standout_end, *standout_begin;
+char *start_string, *end_string, *scroll_region, *scroll_forward, *scroll_reverse;
+char *delete_line, *insert_line;
+
+int standout_state = -1;  // what the terminal shows now: 0 normal, 1 standout, -1 unknown
+int dying = FALSE;        // the program is ending: no more output is attempted
+
+int output_byte(int c)
+{
+    term.put_char(c);
+    return c;
+}
+
+void send(const char *capability)
+{
+    if (capability != nullptr) tputs(capability, 1, output_byte);
+}
+
+void motion(int row, int column) { send(tgoto(cursor_motion, column, row)); }
+
+// ---- Terminal operations ----------------------------------------------------
+
+void tc_put_char(int c) { putc(c, stdout); }
+
+void tc_flush()
+{
+    if (fflush(stdout) == 0) return;
+    if (errno == EAGAIN) {
+        clearerr(stdout);  // the rest stays buffered for the next flush
+        return;
+    }
+    int error = errno;
+    dying = TRUE;
+    terminal_die(error);
+}
+
+void tc_move(int row, int column) { motion(row, column); }
+void tc_erase_to_eol() { send(clear_eol); }
+void tc_erase_page() { send(clear_screen_string); }
+void tc_beep() { term.put_char(7); }
+
+// Standout is sent only when the terminal's state changes, so the pair that
+// brackets every row update costs nothing on a plain row.
+void tc_reverse_video(int on)
+{
+    on = on != 0;
+    if (on == standout_state) return;
+    send(on ? standout_begin : standout_end);
+    standout_state = on;
+}
+
+int tc_set_resolution(const char *) { return TRUE; }
+
+void tc_keyboard_open()
+{
+    send(start_string);
+    term.flush();
+    strcpy(screen_resolution, "NORMAL");
+    standout_state = -1;
+}
+
+void tc_keyboard_close() {}
+
+void startup_failure(const char *text)
+{
+    fputs(text, stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+    exit(1);
+}
+
+// ---- Reading the description -------------------------------------------------
+
+char *fetch(const char *id, char **area) { return tgetstr(id, area); }
+
+const char *read_entry(const char *name)
+{
+    static char text[160];
+    if (tgetent(entry_area, name) == 1) return nullptr;
+    snprintf(text, sizeof text, "Unknown terminal type %s!", name);
+    return text;
+}
+
+void choose_scroll_method()
+{
+    if (!scroll_allowed) {
+        term.scroll = nullptr;
+    } else if (scroll_region != nullptr && scroll_reverse != nullptr) {
+        if (scroll_forward == nullptr) scroll_forward = const_cast<char *>("\n");
+        term.scroll = scroll_by_region;
+    } else if (delete_line != nullptr && insert_line != nullptr) {
+        term.scroll = scroll_by_lines;
+    } else {
+        term.scroll = nullptr;
+    }
+}
+
+// Capability strings, in the order the area is filled; null or a failure text.
+const char *fetch_capabilities()
+{
+    char *area = capability_area;
+    char *pad = fetch("pc", &area);
+    PC = pad != nullptr ? pad[0] : 0;
+    clear_screen_string = fetch("cl", &area);
+    cursor_motion = fetch("cm", &area);
+    clear_eol = fetch("ce", &area);
+    UP = fetch("up", &area);
+    standout_end = fetch("se", &area);
+    standout_begin = fetch("so", &area);
+    reverse_exists = standout_begin != nullptr;
+    if (tgetnum("sg") > 0) {
+        reverse_exists = FALSE;
+        standout_end = standout_begin = nullptr;
+    }
+    start_string = fetch("ti", &area);
+    end_string = fetch("te", &area);
+    if (clear_screen_string == nullptr || cursor_motion == nullptr || UP == nullptr)
+        return "Incomplete termcap entry\n";
+    eol_exists = clear_eol != nullptr;
+    scroll_region = fetch("cs", &area);
+    scroll_forward = fetch("sf", &area);
+    scroll_reverse = fetch("sr", &area);
+    delete_line = fetch("dl", &area);
+    insert_line = fetch("al", &area);
+    choose_scroll_method();
+    if (area - capability_area > CAPABILITY_ROOM) return "Terminal description too big!\n";
+    standout_state = -1;
+    return nullptr;
+}
+
+int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+// Screen size from the kernel, else from the description; null or a failure text.
+const char *choose_size()
+{
+    int width = 0, height = 0;
+    get_screen_size(&width, &height);
+    term.last_row = height - 1;
+    term.columns = width;
+    if (term.last_row <= 0) {
+        int lines = tgetnum("li");
+        if (lines <= 0) return "termcap entry incomplete (lines)";
+        term.last_row = lines - 1;
+    }
+    if (term.columns <= 0) {
+        int columns = tgetnum("co");
+        if (columns < 0) return "Termcap entry incomplete (columns)";
+        term.columns = columns;
+    }
+    term.max_rows = TERMINAL_MAX_ROWS;
+    term.max_columns = TERMINAL_MAX_COLUMNS;
+    // The images hold at most 127 rows and columns, and a layout needs 3 and 10.
+    term.last_row = clamp(term.last_row, TERMINAL_MIN_ROWS - 1, TERMINAL_MAX_ROWS - 1);
+    term.columns = clamp(term.columns, TERMINAL_MIN_COLUMNS, TERMINAL_MAX_COLUMNS);
+    return nullptr;
+}
+
+void tc_open()
+{
+    const char *name = getenv("TERM");
+    if (name == nullptr) startup_failure("Environment variable TERM not defined!");
+    const char *failure = read_entry(name);
+    if (failure == nullptr) failure = choose_size();
+    if (failure == nullptr) failure = fetch_capabilities();
+    if (failure != nullptr) startup_failure(failure);
+    static bool buffered = false;
+    if (!buffered) setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+    buffered = true;
+    enter_raw_mode();
+    term.flush();
+    physical_row = physical_column = 999;
+}
+
+void tc_close()
+{
+    motion(term.last_row, 0);
+    send(end_string);
+    term.flush();
+    leave_raw_mode();
+    standout_state = -1;
+}
+
+// The pad byte, then "cs" for rows top to bottom.
+void set_scroll_region(int top, int bottom)
+{
+    term.put_char(PC);
+    send(tgoto(scroll_region, bottom, top));
+}
+
+}  // namespace
+
+Terminal term = {0,           0,          0,         0,          8,
+                 64,          10,         tc_open,   tc_close,   tc_keyboard_open,
+                 tc_keyboard_close,       tty_get_char,          tc_put_char,
+                 tc_flush,    tc_move,    tc_erase_to_eol,       tc_erase_page,
+                 tc_beep,     tc_reverse_video,      tc_set_resolution,
+                 nullptr};
+
+void install_termcap_terminal()
+{
+    term.open = tc_open;
+    term.close = tc_close;
+    term.keyboard_open = tc_keyboard_open;
+    term.keyboard_close = tc_keyboard_close;
+    term.get_char = tty_get_char;
+    term.put_char = tc_put_char;
+    term.flush = tc_flush;
+    term.move = tc_move;
+    term.erase_to_eol = tc_erase_to_eol;
+    term.erase_page = tc_erase_page;
+    term.beep = tc_beep;
+    term.reverse_video = tc_reverse_video;
+    term.set_resolution = tc_set_resolution;
+}
+
+const char *load_terminal_description(const char *name)
+{
+    const char *failure = read_entry(name);
+    return failure != nullptr ? failure : fetch_capabilities();
+}
+
+void scroll_by_region(int from, int to, int count)
+{
+    if (to < from) {
+        set_scroll_region(to, from + count - 1);
+        motion(from + count - 1, 0);
+        for (int i = 0; i < from - to; ++i) send(scroll_forward);
+    } else if (to > from) {
+        set_scroll_region(from, to + count - 1);
+        motion(from, 0);
+        for (int i = 0; i < to - from; ++i) send(scroll_reverse);
+    } else {
+        return;
+    }
+    set_scroll_region(0, term.last_row);
+}
+
+void scroll_by_lines(int from, int to, int count)
+{
+    if (to < from) {
+        motion(to, 0);
+        for (int i = 0; i < from - to; ++i) send(delete_line);
+        motion(to + count, 0);
+        for (int i = 0; i < from - to; ++i) send(insert_line);
+    } else if (to > from) {
+        motion(from + count, 0);
+        for (int i = 0; i < to - from; ++i) send(delete_line);
+        motion(from, 0);
+        for (int i = 0; i < to - from; ++i) send(insert_line);
+    }
+}
+
+void terminal_die(int status)
+{
+    if (!dying && tty_is_raw()) {
+        dying = TRUE;
+        motion(term.last_row, 0);
+        send(end_string);
+        fflush(stdout);
+    }
+    dying = TRUE;
+    leave_raw_mode();
+    exit(status);
+}
+
+void set_palette() {}

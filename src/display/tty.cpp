@@ -1,0 +1,119 @@
+// Standard input in raw mode, key bytes, typeahead and the window size.
+#include "display/tty.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "core/globals.hpp"
+#include "display/terminal.hpp"
+
+namespace {
+
+termios saved_settings;    // the settings found when the terminal was opened
+termios raw_settings;      // the settings while the editor runs
+int keyboard_flags = 0;    // file-status flags of standard input as found
+bool raw = false;          // raw_settings are in force
+int poll_mode = FALSE;     // standard input is non-blocking
+int pending_valid = FALSE; // pending_byte holds a key read ahead by typeahead
+unsigned char pending_byte = 0;
+int hangup_reads = 0;      // reads at end of input while the hang-up action ran
+
+// Blocks until standard input is readable or a signal arrives.
+void wait_for_input()
+{
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    poll(&p, 1, -1);
+}
+
+}  // namespace
+
+void enter_raw_mode()
+{
+    if (tcgetattr(STDIN_FILENO, &saved_settings) == 0) {
+        raw_settings = saved_settings;
+        raw_settings.c_iflag &= (IXON | IXANY | IXOFF);
+        raw_settings.c_oflag = 0;
+        raw_settings.c_lflag = 0;
+        raw_settings.c_cc[VMIN] = 1;
+        raw_settings.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_settings);
+        raw = true;
+    }
+    keyboard_flags = fcntl(STDIN_FILENO, F_GETFL);
+    poll_mode = FALSE;
+    install_resume_signal();
+}
+
+void leave_raw_mode()
+{
+    if (raw) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_settings);
+    raw = false;
+    if (keyboard_flags != -1) fcntl(STDIN_FILENO, F_SETFL, keyboard_flags);
+    poll_mode = FALSE;
+}
+
+bool tty_is_raw() { return raw; }
+
+int read_key_byte(int fd)
+{
+    unsigned char c;
+    ssize_t n = read(fd, &c, 1);
+    if (n == 1) return c;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return KEY_READ_AGAIN;
+    return KEY_READ_END;
+}
+
+int tty_get_char()
+{
+    handle_pending_signals();
+    if (pending_valid) {
+        pending_valid = FALSE;
+        return pending_byte;
+    }
+    if (poll_mode) {
+        if (fcntl(STDIN_FILENO, F_SETFL, keyboard_flags) == -1) return 0;
+        poll_mode = FALSE;
+    }
+    for (;;) {
+        int c = read_key_byte(STDIN_FILENO);
+        if (c >= 0) return c;
+        if (c == KEY_READ_AGAIN) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) wait_for_input();
+            handle_pending_signals();
+            continue;
+        }
+        // The terminal is gone: act as on a hang-up. While the hang-up action
+        // runs, whatever it asks is answered with abort (control-G).
+        if (!hangup_started()) begin_hangup();
+        if (++hangup_reads > 64) terminal_die(1);
+        return 0x07;
+    }
+}
+
+int typeahead()
+{
+    if (pending_valid) return TRUE;
+    if (!poll_mode) {
+        if (keyboard_flags == -1 || fcntl(STDIN_FILENO, F_SETFL, keyboard_flags | O_NONBLOCK) == -1) return FALSE;
+        poll_mode = TRUE;
+    }
+    int c = read_key_byte(STDIN_FILENO);
+    pending_valid = c >= 0;
+    if (pending_valid) pending_byte = static_cast<unsigned char>(c);
+    return pending_valid;
+}
+
+void get_screen_size(int *width, int *height)
+{
+    winsize size{};
+    if (ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == -1) {
+        *width = *height = 0;
+        return;
+    }
+    *width = size.ws_col > TERMINAL_MAX_COLUMNS ? TERMINAL_MAX_COLUMNS : size.ws_col;
+    *height = size.ws_row > TERMINAL_MAX_ROWS ? TERMINAL_MAX_ROWS : size.ws_row;
+}

@@ -1,0 +1,237 @@
+// The screen update: windows into the virtual screen, the cursor and the
+// horizontal shift of an over-long current line, then the differences out to
+// the terminal. Also the application of a new terminal size.
+#include "command/commands.hpp"
+#include "command/keys.hpp"
+#include "display/mode_line.hpp"
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+
+namespace {
+
+// Lines from `from` down to `to`, counting at most `limit` steps; returns
+// `limit` + 1 when `to` is not met.
+int lines_between(const Buffer *b, const Line *from, const Line *to, int limit)
+{
+    int n = 0;
+    for (const Line *l = from; l != to; l = l->next) {
+        if (n > limit || l == b->header) return limit + 1;
+        ++n;
+    }
+    return n;
+}
+
+// update step 3: a buffer shown more than once gets every mode line redrawn.
+void spread_mode_flags()
+{
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if ((w->flags & WINDOW_MODE) == 0 || w->buffer->window_count <= 1) continue;
+        for (Window *o = window_list; o != nullptr; o = o->next)
+            if (o->buffer == w->buffer) o->flags |= WINDOW_MODE;
+    }
+}
+
+void mark_text_row(int row)
+{
+    virtual_screen[row]->flags = (virtual_screen[row]->flags | ROW_CHANGED) & ~ROW_REVERSE_WANTED;
+}
+
+void redraw_point_row(Window *w)
+{
+    int i = lines_between(w->buffer, w->top_line, w->dot_line, w->rows);
+    if (i >= w->rows) return;  // point is not on the window: nothing to redraw
+    render_line(w->top_row + i, 0, w->dot_line);
+    mark_text_row(w->top_row + i);
+}
+
+// Every row of the window; rows at and below the buffer's end are blank.
+void redraw_window(Window *w)
+{
+    const Line *line = w->top_line;
+    for (int i = 0; i < w->rows; ++i) {
+        render_line(w->top_row + i, 0, line);
+        mark_text_row(w->top_row + i);
+        if (line != w->buffer->header) line = line->next;
+    }
+}
+
+void update_window(Window *w)
+{
+    reframe(w);
+    if (w->flags & (WINDOW_KILLS | WINDOW_INSERTS)) {
+        scroll_flags |= w->flags & (WINDOW_KILLS | WINDOW_INSERTS);
+        w->flags &= ~(WINDOW_KILLS | WINDOW_INSERTS);
+    }
+    if ((w->flags & ~WINDOW_MODE) == WINDOW_EDIT)
+        redraw_point_row(w);
+    else if (w->flags & ~WINDOW_MOVE)
+        redraw_window(w);
+    if (scroll_flags != 0 || (w->flags & WINDOW_MODE)) draw_mode_line(w);
+    w->flags = 0;
+    w->force_row = 0;
+}
+
+// update step 5: where point is, and the shift of its line when it is past
+// the last usable column.
+void place_cursor()
+{
+    Window *w = current_window;
+    cursor_row = w->top_row + lines_between(w->buffer, w->top_line, w->dot_line, w->rows);
+    if (cursor_row >= w->top_row + w->rows) cursor_row = w->top_row + w->rows - 1;
+    cursor_column = display_column(w->dot_line, w->dot_offset);
+    if (cursor_column < term.columns - 1) {
+        left_bound = 0;
+        return;
+    }
+    VideoRow *v = virtual_screen[cursor_row];
+    v->flags |= ROW_CHANGED | ROW_EXTENDED;
+    int r = (cursor_column - term.columns) % term.scroll_size + term.margin;
+    left_bound = cursor_column - r + 1;
+    tab_offset = left_bound;
+    render_line(cursor_row, -left_bound, w->dot_line);
+    tab_offset = 0;
+    v->text[0] = '$';
+}
+
+bool row_keeps_shift(const Window *w, int row, const Line *line)
+{
+    return w == current_window && row == cursor_row && line == w->dot_line && cursor_column >= term.columns - 1;
+}
+
+// update step 6: shifted rows that no longer hold the shifted point line.
+void unshift_rows()
+{
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        const Line *line = w->top_line;
+        for (int i = 0; i < w->rows; ++i) {
+            int row = w->top_row + i;
+            VideoRow *v = virtual_screen[row];
+            if ((v->flags & ROW_EXTENDED) && !row_keeps_shift(w, row, line)) {
+                render_line(row, 0, line);
+                v->flags = (v->flags & ~ROW_EXTENDED) | ROW_CHANGED;
+            }
+            if (line != w->buffer->header) line = line->next;
+        }
+    }
+}
+
+void clear_whole_screen()
+{
+    for (int r = 0; r < term.last_row; ++r) {
+        virtual_screen[r]->flags = (virtual_screen[r]->flags | ROW_CHANGED) & ~ROW_REVERSE_ON;
+        for (int c = 0; c < term.max_columns; ++c) physical_screen[r]->text[c] = ' ';
+    }
+    move_cursor(0, 0);
+    term.erase_page();
+    screen_garbage = FALSE;
+    message_present = FALSE;
+}
+
+void physical_update()
+{
+    if (scroll_flags & WINDOW_KILLS) try_scroll(FALSE);
+    if (scroll_flags & WINDOW_INSERTS) try_scroll(TRUE);
+    scroll_flags = 0;
+    for (int r = 0; r < term.last_row; ++r)
+        if (virtual_screen[r]->flags & ROW_CHANGED) update_row(r);
+}
+
+}  // namespace
+
+int display_column(const Line *line, int32_t offset)
+{
+    int column = 0;
+    for (int32_t i = 0; i < offset && i < line->used; ++i) {
+        int c = static_cast<unsigned char>(line->text[i]);
+        if (c == '\t')
+            column = (column | tab_mask) + 1;
+        else if (c < 0x20 || c == 0x7F)
+            column += 2;
+        else
+            ++column;
+    }
+    return column;
+}
+
+int update(int force)
+{
+    if (!force && keyboard_macro_state == MACRO_PLAY) return TRUE;
+    displaying = TRUE;
+    spread_mode_flags();
+    for (Window *w = window_list; w != nullptr; w = w->next)
+        if (w->flags != 0) update_window(w);
+    place_cursor();
+    unshift_rows();
+    if (screen_garbage) clear_whole_screen();
+    physical_update();
+    move_cursor(cursor_row, cursor_column - left_bound);
+    term.flush();
+    displaying = FALSE;
+    while (pending_rows != 0 || pending_columns != 0) new_screen_size(pending_rows, pending_columns);
+    return TRUE;
+}
+
+// Scrolls the window, if point has left it, so that point shows again.
+void reframe(Window *w)
+{
+    int n;
+    if (w->flags & WINDOW_FORCE) {
+        n = w->force_row;
+    } else {
+        const Line *header = w->buffer->header;
+        const Line *l = w->top_line->prev;
+        int i = -1;
+        if (l == header) {
+            l = w->top_line;
+            i = 0;
+        }
+        while (i <= w->rows) {
+            if (l == w->dot_line) {
+                if (i >= 0 && i < w->rows) return;
+                if (term.scroll == nullptr) i = w->force_row;
+                break;
+            }
+            if (l == header) break;
+            l = l->next;
+            ++i;
+        }
+        if (i == -1) {
+            n = scroll_jump;
+            scroll_flags |= WINDOW_INSERTS;
+        } else if (i == w->rows) {
+            n = -scroll_jump;
+            scroll_flags |= WINDOW_KILLS;
+        } else {
+            n = w->force_row;
+        }
+    }
+    w->flags |= WINDOW_MODE;
+    if (n > 0) {
+        n = n - 1 < w->rows - 1 ? n - 1 : w->rows - 1;
+    } else if (n < 0) {
+        n = n + w->rows > 0 ? n + w->rows : 0;
+    } else {
+        n = w->rows / 2;
+    }
+    const Line *first = w->buffer->header->next;
+    Line *top = w->dot_line;
+    for (; n > 0 && top != first; --n) top = top->prev;
+    w->top_line = top;
+    w->flags = (w->flags | WINDOW_HARD) & ~WINDOW_FORCE;
+}
+
+int new_screen_size(int rows, int cols)
+{
+    if (static_cast<unsigned>(rows) > TERMINAL_MAX_ROWS) rows = TERMINAL_MAX_ROWS;
+    if (static_cast<unsigned>(cols) > TERMINAL_MAX_COLUMNS) cols = TERMINAL_MAX_COLUMNS;
+    if (displaying) {
+        pending_rows = rows;
+        pending_columns = cols;
+        return TRUE;
+    }
+    pending_rows = pending_columns = 0;
+    if (rows - 1 < term.max_rows) change_screen_size(TRUE, rows);
+    if (cols < term.max_columns) change_screen_width(TRUE, cols);
+    update(TRUE);
+    return TRUE;
+}
