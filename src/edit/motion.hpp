@@ -1,12 +1,32 @@
-// Position helpers shared by the editing commands.
+// Position helpers shared by the editing commands, and the state of the
+// motion commands.
 #pragma once
 
 #include "core/globals.hpp"
 
-extern int page_overlap;  // $overlap
-extern int justify_mode;  // set while justify-paragraph runs
+extern int page_overlap;  // lines kept on screen by paging on a scrolling terminal ($overlap)
+extern int justify_mode;  // 1 while justify-paragraph runs: only empty lines end a paragraph
 
+// The display column after `byte` when it starts at `column`: a tab goes to
+// the next tab stop, a control byte or DEL takes two columns, any other one.
+int next_column(int column, int byte);
+
+// Display column of point; with leading_only, of the first byte that is not
+// a space or tab when that comes before point (the indentation's width).
 int current_column(int leading_only);
+// Moves point on its line to the first offset at or past `column`; FALSE when
+// the line ends before it.
 int set_column(int column);
+// 1 plus the number of lines in front of point's line.
 int current_line_number();
+// The offset on `line` that keeps goal_column best.
 int32_t goal_offset(const Line *line);
+
+// The byte at point, with a line end read as '\n' (the header line too).
+int byte_at_point();
+// True when the current buffer is in VIEW mode.
+bool in_view_mode();
+
+// -n for a count that turns a command into its opposite; the most negative
+// int, which has no opposite, gives the largest one.
+constexpr int opposite(int n) { return n == -2147483647 - 1 ? 2147483647 : -n; }

@@ -1,0 +1,63 @@
+// Display columns and the position helpers built on them.
+#include "edit/motion.hpp"
+
+int next_column(int column, int byte)
+{
+    byte &= 0xFF;
+    if (byte == '\t') return (column | tab_mask) + 1;
+    if (byte < 0x20 || byte == 0x7F) return column + 2;
+    return column + 1;
+}
+
+int current_column(int leading_only)
+{
+    const Line *line = current_window->dot_line;
+    int column = 0;
+    for (int32_t i = 0; i < current_window->dot_offset; ++i) {
+        int c = static_cast<unsigned char>(line->text[i]);
+        if (leading_only && c != ' ' && c != '\t') break;
+        column = next_column(column, c);
+    }
+    return column;
+}
+
+int set_column(int column)
+{
+    const Line *line = current_window->dot_line;
+    int reached = 0;
+    int32_t offset = 0;
+    while (reached < column && offset < line->used)
+        reached = next_column(reached, static_cast<unsigned char>(line->text[offset++]));
+    current_window->dot_offset = offset;
+    return reached >= column ? TRUE : FALSE;
+}
+
+int current_line_number()
+{
+    const Line *header = current_buffer->header;
+    int number = 1;
+    for (const Line *l = header->next; l != current_window->dot_line && l != header; l = l->next)
+        ++number;
+    return number;
+}
+
+int32_t goal_offset(const Line *line)
+{
+    int column = 0;
+    int32_t offset = 0;
+    for (; offset < line->used; ++offset) {
+        int after = next_column(column, static_cast<unsigned char>(line->text[offset]));
+        if (after > goal_column) break;
+        column = after;
+    }
+    return offset;
+}
+
+int byte_at_point()
+{
+    const Line *line = current_window->dot_line;
+    int32_t offset = current_window->dot_offset;
+    return offset >= line->used ? '\n' : static_cast<unsigned char>(line->text[offset]);
+}
+
+bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }

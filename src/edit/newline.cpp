@@ -1,0 +1,97 @@
+// newline, newline-and-indent and open-line.
+#include <string>
+
+#include "command/commands.hpp"
+#include "command/loop.hpp"
+#include "core/line.hpp"
+#include "edit/motion.hpp"
+#include "edit/tabs.hpp"
+
+namespace {
+
+// The blanks that start point's line, among the offsets below `limit`, at
+// most 127 of them.
+std::string leading_blanks(int32_t limit)
+{
+    const Line *line = current_window->dot_line;
+    std::string blanks;
+    for (int32_t i = 0; i < limit && i < line->used && blanks.size() < TEXT_SIZE - 1; ++i) {
+        char c = line->text[i];
+        if (c != ' ' && c != '\t') break;
+        blanks += c;
+    }
+    return blanks;
+}
+
+// The CMODE line break: the new line keeps the indentation, one step deeper
+// after an opening brace.
+int cmode_line_break()
+{
+    const Window *w = current_window;
+    bool after_brace = w->dot_offset > 0 && w->dot_line->text[w->dot_offset - 1] == '{';
+    std::string blanks = leading_blanks(w->dot_offset - 1);
+    if (split_line() != TRUE) return FALSE;
+    insert_text(blanks.c_str());
+    if (after_brace) insert_indent_step();
+    current_window->flags |= WINDOW_INSERTS;
+    return TRUE;
+}
+
+// Width of the indentation of point's whole line.
+int indentation_width()
+{
+    const Line *line = current_window->dot_line;
+    int width = 0;
+    for (int32_t i = 0; i < line->used; ++i) {
+        if (line->text[i] == '\t')
+            width = (width | tab_mask) + 1;
+        else if (line->text[i] == ' ')
+            ++width;
+        else
+            break;
+    }
+    return width;
+}
+
+}  // namespace
+
+int newline(int f, int n)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    if (n < 0) return FALSE;
+    if ((current_buffer->modes & MODE_CMODE) && n == 1 && current_window->dot_line != current_buffer->header)
+        return cmode_line_break();
+    if ((current_buffer->modes & MODE_WRAP) && fill_column > 0 && current_column(FALSE) > fill_column)
+        run_hook(HOOK_WRAP);
+    while (n-- > 0) {
+        int status = split_line();
+        if (status != TRUE) return status;
+        current_window->flags |= WINDOW_INSERTS;
+    }
+    return TRUE;
+}
+
+int newline_and_indent(int f, int n)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    if (n < 0) return FALSE;
+    while (n-- > 0) {
+        int width = indentation_width();
+        if (split_line() != TRUE) return FALSE;
+        if (width / 8 > 0 && insert_chars(width / 8, '\t') != TRUE) return FALSE;
+        if (width % 8 > 0 && insert_chars(width % 8, ' ') != TRUE) return FALSE;
+    }
+    return TRUE;
+}
+
+int open_line(int f, int n)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    if (n < 0) return FALSE;
+    if (n == 0) return TRUE;
+    for (int i = 0; i < n; ++i) {
+        int status = split_line();
+        if (status != TRUE) return status;
+    }
+    return backward_character(f, n);
+}

@@ -1,0 +1,60 @@
+// next-page and previous-page: the window's top line and point move together.
+#include "command/commands.hpp"
+#include "display/terminal.hpp"
+#include "edit/motion.hpp"
+
+int page_overlap = 0;
+
+namespace {
+
+// Lines that one page moves without an argument.
+int default_page_distance()
+{
+    int rows = current_window->rows;
+    int distance;
+    if (term.scroll != nullptr)
+        distance = page_overlap == 0 ? rows / 3 * 2 : rows - page_overlap;
+    else
+        distance = rows - 2;
+    return distance <= 0 ? 1 : distance;
+}
+
+// Lines for an argument of n whole screens (n >= 0), kept within an int.
+long long page_distance(int f, int n)
+{
+    if (!f) return default_page_distance();
+    return static_cast<long long>(n) * current_window->rows;
+}
+
+void show_from(Line *line, int flags)
+{
+    Window *w = current_window;
+    w->top_line = line;
+    w->dot_line = line;
+    w->dot_offset = 0;
+    w->flags |= flags;
+}
+
+}  // namespace
+
+int next_page(int f, int n)
+{
+    if (f && n < 0) return previous_page(f, opposite(n));
+    const Line *header = current_buffer->header;
+    Line *line = current_window->top_line;
+    for (long long distance = page_distance(f, n); distance > 0 && line != header; --distance)
+        line = line->next;
+    show_from(line, WINDOW_HARD | WINDOW_KILLS);
+    return TRUE;
+}
+
+int previous_page(int f, int n)
+{
+    if (f && n < 0) return next_page(f, opposite(n));
+    const Line *header = current_buffer->header;
+    Line *line = current_window->top_line;
+    for (long long distance = page_distance(f, n); distance > 0 && line->prev != header; --distance)
+        line = line->prev;
+    show_from(line, WINDOW_HARD | WINDOW_INSERTS);
+    return TRUE;
+}

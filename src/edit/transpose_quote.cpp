@@ -1,0 +1,34 @@
+// transpose-characters and quote-character.
+#include "command/commands.hpp"
+#include "command/keys.hpp"
+#include "command/loop.hpp"
+#include "core/line.hpp"
+#include "edit/motion.hpp"
+
+int transpose_characters(int f, int n)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    Line *line = current_window->dot_line;
+    int32_t at = current_window->dot_offset;
+    if (at == line->used) --at;
+    if (at <= 0) return FALSE;
+    mark_changed(WINDOW_EDIT);
+    char before = line->text[at - 1];
+    line->text[at - 1] = line->text[at];
+    line->text[at] = before;
+    return TRUE;
+}
+
+int quote_character(int f, int n)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    int c = get_raw_key();
+    if (n < 0) return FALSE;
+    if (n == 0) return TRUE;
+    if (c != '\n') return insert_chars(n, c);
+    while (n-- > 0) {
+        int status = split_line();
+        if (status != TRUE) return status;
+    }
+    return TRUE;
+}
