@@ -14,6 +14,7 @@ struct KeyBinding {
 };
 
 constexpr int BINDING_SLOTS = 256;
+constexpr int KEY_NAME_SIZE = 16;  // room for the longest key text and its NUL
 
 extern const CommandEntry command_table[];  // 169 names in fixed order, then an empty entry
 extern const int command_count;
@@ -26,8 +27,29 @@ CommandFunction find_binding(int code);
 const char *command_name(CommandFunction function);
 CommandFunction find_command(const char *name);
 const char *bound_command_name(const char *key_text);
-char *key_name(int code, char *out);  // out holds at least 16 bytes
+char *key_name(int code, char *out);  // out holds at least KEY_NAME_SIZE bytes
 int parse_key_name(const char *text);
 int unbind(int code);
-int get_key_argument(int prefix_role);
+int get_key_argument(int prefix_role);  // a key code; -1 when no key could be read
 const char *find_file_on_path(const char *name, int home_first);
+
+// ---- Helpers of the binding commands ---------------------------------------
+int binding_count();                    // bindings in use, at most BINDING_SLOTS - 1
+KeyBinding *find_binding_slot(int code);  // null when the key is not bound
+// Binds `code` to `function`, replacing an existing binding of the key;
+// FALSE when the key is new and the table is full.
+int bind_key(int code, CommandFunction function);
+void unbind_function(CommandFunction function);  // removes every key of the function
+
+// ---- File search -----------------------------------------------------------
+constexpr const char *STARTUP_FILE_NAME = ".velmorc";
+constexpr const char *HELP_FILE_NAME = "velmo.hlp";
+extern const char *const search_directories[];  // fixed directories, null-terminated
+
+// The default start-up file: searched like find_file_on_path with the home
+// directory first, but a file found anywhere except the home directory is
+// taken only when it is owned by this user (or root) and not writable by
+// group or others. A file refused so is passed over, and `why` receives a
+// message saying which one and why (empty when none was refused; show it
+// with "%s", since it holds a file name).
+const char *find_startup_file(const char *name, char *why, int why_size);

@@ -1,5 +1,10 @@
-// Prompts on the message line.
+// Prompts on the message line: yes/no questions, one-line replies with
+// file-name completion, and command names with completion. While a command
+// runs from a command line, replies come from that line instead.
 #pragma once
+
+#include "command/loop.hpp"  // emergency_mode: prompts answer without reading keys
+#include "core/globals.hpp"
 
 int ask_yes_no(const char *question);
 int reply(const char *prompt, char *buffer, int size);
@@ -9,3 +14,24 @@ int get_string(const char *prompt, char *buffer, int size, int terminator);
 int (*get_command_name())(int, int);
 void echo_command(const char *text);
 void echo_input(const char *text);
+
+// The next argument of the executing command line, evaluated, into buffer
+// (at most size - 1 bytes); TRUE, FALSE or ABORT. Supplied by the
+// command-line interpreter.
+int next_command_line_token(char *buffer, int size);
+
+// ---- Echo of typed text on the message line ---------------------------------
+// The echo never reaches the last column of the message line; characters that
+// would are kept in the reply but not shown (and so not erased).
+struct PromptEcho {
+    int hidden = 0;  // characters at the end of the reply that were not shown
+};
+
+int echo_width(int c);                     // columns the character takes when echoed
+void echo_char(PromptEcho &echo, int c);   // shows c (honouring display_input)
+void erase_char(PromptEcho &echo, int c);  // takes c, the last shown character, off the screen
+// Shows one character that takes one column, whatever the display flags.
+void echo_plain(PromptEcho &echo, int c);
+// Writes command text (a completion, a key name) at the cursor when
+// display_commands is set, keeping physical_column; clipped like echo_char.
+void echo_command_text(PromptEcho &echo, const char *text);

@@ -1,0 +1,149 @@
+// The one-line reply read from the keyboard, with its editing keys, quoting
+// and file-name completion.
+#include <glob.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command/commands.hpp"
+#include "command/keys.hpp"
+#include "command/prompt.hpp"
+#include "display/message.hpp"
+#include "display/terminal.hpp"
+
+namespace {
+
+constexpr const char *file_prompts[] = {"Find file: ",  "View file: ", "Insert file: ",
+                                        "Write file: ", "Read file: ", "File to execute: "};
+
+bool completes_file_names(const char *prompt)
+{
+    for (const char *p : file_prompts)
+        if (strcmp(prompt, p) == 0) return true;
+    return false;
+}
+
+// The names that the wildcard pattern matches in sorted order, or the
+// pattern itself when nothing matches.
+std::vector<std::string> expand(const std::string &pattern)
+{
+    std::vector<std::string> names;
+    glob_t g{};
+    if (glob(pattern.c_str(), 0, nullptr, &g) == 0)
+        for (size_t i = 0; i < g.gl_pathc; ++i) names.emplace_back(g.gl_pathv[i]);
+    globfree(&g);
+    if (names.empty()) names.push_back(pattern);
+    return names;
+}
+
+// The reply being typed: its text, what of it is on the screen, and the
+// state of a file-name completion cycle.
+struct Reply {
+    std::string text;
+    int limit;                       // most characters the text may hold
+    PromptEcho echo;
+    std::vector<std::string> names;  // the names of the completion cycle
+    size_t next_name = 0;            // index of the name the next step shows
+    bool completing = false;         // the previous key was a completion key
+
+    void append(int c)
+    {
+        if (static_cast<int>(text.size()) >= limit) return;
+        text.push_back(static_cast<char>(c));
+        echo_char(echo, static_cast<unsigned char>(c));
+    }
+    void erase_last()
+    {
+        if (text.empty()) return;
+        erase_char(echo, static_cast<unsigned char>(text.back()));
+        text.pop_back();
+    }
+    void erase_screen()
+    {
+        for (size_t i = text.size(); i > 0; --i) erase_char(echo, static_cast<unsigned char>(text[i - 1]));
+    }
+    void complete();
+};
+
+void Reply::complete()
+{
+    erase_screen();
+    if (!completing) {
+        std::string pattern = text;
+        if (pattern.find_first_of("*?") == std::string::npos) pattern += '*';
+        names = expand(pattern);
+        next_name = 0;
+    }
+    text.clear();
+    if (next_name < names.size()) {
+        const std::string &name = names[next_name++];
+        size_t star = name.find('*');
+        text = name.substr(0, std::min(star, static_cast<size_t>(limit)));
+        if (star != std::string::npos) term.beep();
+    } else {
+        term.beep();
+        next_name = 0;  // the next completion key starts again with the first name
+    }
+    for (char c : text) echo_char(echo, static_cast<unsigned char>(c));
+    term.flush();
+}
+
+int finish(const Reply &r, char *buffer)
+{
+    memcpy(buffer, r.text.data(), r.text.size());
+    buffer[r.text.size()] = '\0';
+    return r.text.empty() ? FALSE : TRUE;
+}
+
+}  // namespace
+
+int get_string(const char *prompt, char *buffer, int size, int terminator)
+{
+    if (size <= 0) return FALSE;
+    buffer[0] = '\0';
+    if (emergency_mode) return FALSE;  // nobody is there to answer
+    bool file_names = completes_file_names(prompt);
+    message_write("%s", prompt);
+    Reply r;
+    r.limit = size - 1;
+    bool quoted = false;
+    for (;;) {
+        int key = get_key();
+        if (emergency_mode) return FALSE;
+        bool was_completing = r.completing;
+        r.completing = false;
+        if (!quoted && key == (KEY_CONTROL | 'M')) key = KEY_CONTROL | 'J';
+        if (!quoted && key == terminator) {
+            int result = finish(r, buffer);
+            message_write("");
+            term.flush();
+            return result;
+        }
+        int c = key_to_char(key);
+        if (!quoted && c == key_to_char(abort_key)) {
+            finish(r, buffer);
+            abort_command(FALSE, 1);
+            term.flush();
+            return ABORT;
+        }
+        if (!quoted && (c == 0x7F || c == 0x08)) {
+            r.erase_last();
+        } else if (!quoted && c == 0x15) {
+            while (!r.text.empty()) r.erase_last();
+        } else if (!quoted && file_names && (c == '\t' || c == ' ')) {
+            r.completing = was_completing;
+            r.complete();
+            r.completing = true;
+            continue;
+        } else if (!quoted && (c == quote_key || c == 0x16)) {
+            quoted = true;
+            continue;
+        } else {
+            quoted = false;
+            r.append(c & 0xFF);
+        }
+        term.flush();
+    }
+}

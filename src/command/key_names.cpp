@@ -1,0 +1,51 @@
+// The text form of key codes: "M-" for META, "^X" for the control-X prefix,
+// "FN" for function keys and "^" for control characters, then the character.
+#include <cstring>
+
+#include "command/bindings.hpp"
+
+char *key_name(int code, char *out)
+{
+    char *p = out;
+    auto put = [&p](const char *s) {
+        while (*s != '\0') *p++ = *s++;
+    };
+    if (code & KEY_META) put("M-");
+    if (code & KEY_CTLX) put("^X");
+    if (code & KEY_SPEC) put("FN");
+    if (code & KEY_CONTROL) put("^");
+    *p++ = static_cast<char>(code & 0xFF);
+    *p = '\0';
+    return out;
+}
+
+int parse_key_name(const char *text)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text);
+    int flags = 0;
+    if (s[0] == 'M' && s[1] == '-') {
+        flags |= KEY_META;
+        s += 2;
+    }
+    if (s[0] == 'F' && s[1] == 'N') {
+        flags |= KEY_SPEC;
+        s += 2;
+    }
+    // "^X" names the control-X prefix when a key follows it; "^X" that ends
+    // the text is the control-X key itself, the form key_name gives it.
+    if (s[0] == '^' && s[1] == 'X' && s[2] != '\0' && !(flags & KEY_SPEC)) {
+        flags |= KEY_CTLX;
+        s += 2;
+    }
+    if (s[0] == '^' && s[1] != '\0') {
+        flags |= KEY_CONTROL;
+        ++s;
+    }
+    int c = s[0];
+    if (c < 0x20) {
+        flags |= KEY_CONTROL;
+        c += 0x40;
+    }
+    if (c >= 'a' && c <= 'z' && !(flags & KEY_SPEC)) c -= 'a' - 'A';
+    return flags | c;
+}

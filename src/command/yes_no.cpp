@@ -1,0 +1,33 @@
+// The yes/no question and the reply prompts built on next_argument.
+#include <cstring>
+
+#include "command/keys.hpp"
+#include "command/prompt.hpp"
+#include "display/message.hpp"
+
+int ask_yes_no(const char *question)
+{
+    if (emergency_mode) return FALSE;  // nobody is there to answer
+    constexpr const char *suffix = " (y/n)? ";
+    char text[TEXT_SIZE];
+    velmo::strncpy(text, question, TEXT_SIZE - 1 - static_cast<int>(strlen(suffix)));
+    strcat(text, suffix);
+    for (;;) {
+        message_write("%s", text);
+        int c = get_raw_key();
+        if (emergency_mode) return FALSE;
+        if (c == key_to_char(abort_key)) return ABORT;
+        if (c == 'y' || c == 'Y') return TRUE;
+        if (c == 'n' || c == 'N') return FALSE;
+    }
+}
+
+int reply(const char *prompt, char *buffer, int size)
+{
+    return next_argument(prompt, buffer, size, char_to_key('\n'));
+}
+
+int reply_with_terminator(const char *prompt, char *buffer, int size, int terminator)
+{
+    return next_argument(prompt, buffer, size, terminator);
+}
