@@ -1,0 +1,34 @@
+// count-words: words, characters and lines of the region.
+#include "command/commands.hpp"
+#include "display/message.hpp"
+#include "edit/region.hpp"
+#include "edit/word.hpp"
+
+int count_words(int f, int n)
+{
+    Region region;
+    int status = get_region(&region);
+    if (status != TRUE) return status;
+    long words = 0, chars = 0, line_ends = 0;
+    bool in_word = false;
+    const Line *line = region.line;
+    int32_t offset = region.offset;
+    for (int32_t i = 0; i < region.size; ++i) {
+        int c;
+        if (offset == line->used) {
+            c = '\n';
+            line = line->next;
+            offset = 0;
+            ++line_ends;
+        } else {
+            c = static_cast<unsigned char>(line->text[offset++]);
+        }
+        ++chars;
+        bool word_char = is_word_char(c);
+        if (word_char && !in_word) ++words;
+        in_word = word_char;
+    }
+    const long counts[4] = {words, chars, line_ends + 1, words > 0 ? chars * 100 / words : 0};
+    message_write("%*Words %D Chars %D Lines %d Avg chars/word %f", counts);
+    return TRUE;
+}

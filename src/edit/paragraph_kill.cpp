@@ -1,0 +1,26 @@
+// kill-paragraph: whole paragraphs into the kill buffer.
+#include "command/commands.hpp"
+#include "core/kill_buffer.hpp"
+#include "core/line.hpp"
+
+int kill_paragraph(int f, int n)
+{
+    // All paragraphs of one command go into one kill, appended in order.
+    kill_start();
+    const int saved_last_flags = last_flags;
+    last_flags |= CMDFLAG_KILL;
+    int status = TRUE;
+    for (; n > 0; --n) {  // a negative count kills nothing, as 0 does
+        Window *w = current_window;
+        next_paragraph(FALSE, 1);
+        w->mark_line = w->dot_line;
+        w->mark_offset = w->dot_offset;
+        previous_paragraph(FALSE, 1);
+        w->dot_offset = 0;
+        status = kill_region(FALSE, 1);
+        if (status != TRUE) break;
+        delete_chars(2, TRUE);
+    }
+    last_flags = saved_last_flags;
+    return status;
+}
