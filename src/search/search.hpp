@@ -1,7 +1,107 @@
-// The search state shared by the search commands and the macro language.
+// The search state shared by the search commands, the incremental search and
+// the macro language, and the helpers that scan a buffer as one stream of
+// bytes (each line's text followed by a line end, byte 10).
 #pragma once
+
+#include <cstdint>
 
 #include "core/globals.hpp"
 
-extern char search_pattern[TEXT_SIZE];   // last search pattern ($search)
-extern char replace_pattern[TEXT_SIZE];  // last replacement ($replace)
+// Scan direction and point placement. A successful scan leaves point where
+// the match was last read when direction ^ placement is 1, else at the
+// position where the attempt started.
+enum : int { FORWARD = 0, REVERSE = 1 };
+enum : int { AT_START = 0, AT_END = 1 };
+
+// A position in the byte stream of the current buffer.
+struct TextPosition {
+    Line *line;      // the line
+    int32_t offset;  // 0 to line->used; used is the position of its line end
+};
+
+// ---- Search state ---------------------------------------------------------
+extern char search_pattern[TEXT_SIZE];    // last search pattern ($search)
+extern char reversed_pattern[TEXT_SIZE];  // search_pattern with its bytes in reverse order
+extern char replace_pattern[TEXT_SIZE];   // last replacement ($replace)
+extern Line *match_line;                  // where the attempt that found the last match started
+extern int32_t match_offset;              // offset in match_line of that start
+extern int match_length;                  // bytes in the last match, a line end counting as one
+extern int previous_match_length;         // match_length when the last MAGIC scan began
+extern char *match_text;                  // heap copy of the last match ($match), or null
+
+// ---- Compiled MAGIC forms ---------------------------------------------------
+enum : uint16_t {
+    MC_END = 0,           // ends an element array
+    MC_LITERAL = 1,       // one byte, folded unless EXACT
+    MC_ANY = 2,           // any byte but a line end
+    MC_CLASS = 3,         // one byte whose bit is set in the bitmap
+    MC_NOT_CLASS = 4,     // one byte whose bit is clear in the bitmap
+    MC_LINE_START = 5,    // the empty string at a line start
+    MC_LINE_END = 6,      // the empty string at a line end
+    MC_MATCHED = 7,       // replacement only: the matched text
+    MC_CLOSURE = 0x0100,  // flag: zero or more repetitions
+};
+constexpr int CLASS_BITMAP_BYTES = 32;
+
+struct PatternElement {
+    uint16_t type;            // MC_* kind in the low byte, maybe with MC_CLOSURE
+    uint8_t literal;          // MC_LITERAL: the byte to match
+    unsigned char *bitmap;    // MC_CLASS, MC_NOT_CLASS: 256-bit class bitmap (owned by the forward array)
+};
+
+struct ReplacementElement {
+    uint16_t type;  // MC_LITERAL, MC_MATCHED or MC_END
+    char *text;     // MC_LITERAL: heap text to insert, owned by the piece
+};
+
+extern PatternElement compiled_pattern[TEXT_SIZE];           // search_pattern compiled
+extern PatternElement reversed_compiled_pattern[TEXT_SIZE];  // the same elements in reverse order
+extern ReplacementElement compiled_replacement[TEXT_SIZE];   // replace_pattern compiled
+extern int pattern_is_magic;      // the last compile of the pattern met a metacharacter
+extern int replacement_is_magic;  // the last compile of the replacement met "&" or "\"
+
+// ---- Incremental search and the key it hands back ---------------------------
+extern int isearch_keys[256];     // keys read by the running incremental search, 0-terminated
+extern int isearch_key_count;     // keys recorded in isearch_keys
+extern int isearch_replay_index;  // next recorded key to replay, or -1 to read the keyboard
+extern int pushed_back_key;       // character handed back to the command loop, or -1
+
+// Hands a character to the command loop: the next terminal read returns it.
+void push_back_key(int ch);
+// Returns the handed-back character (and forgets it), or -1 when there is
+// none. The key reader calls this before anything else, so the key is
+// neither recorded into nor taken from a keyboard macro a second time.
+int take_pushed_back_key();
+// Echoes one character of an incremental search string on the message line
+// at the column; returns the column after it.
+int echochar(int ch, int column);
+
+// ---- Stream helpers -----------------------------------------------------------
+int next_char(TextPosition *position, int direction);
+int at_buffer_edge(const TextPosition &position, int direction);
+int chars_equal(int a, int b);
+int scan_plain(const char *pattern, int direction, int placement);
+void save_match();
+int read_pattern(const char *word, char *pattern, int is_search);
+int expand_for_display(const char *text, char *destination, int room);
+void reverse_copy(char *destination, const char *source);
+int delete_and_insert(int length, const char *text, int magic_allowed);
+int replace_matches(int query, int f, int n);
+
+// Sets search_pattern (as $search does): reversed_pattern and match_length
+// follow, the compiled pattern is discarded.
+void set_search_pattern(const char *text);
+
+// ---- MAGIC compiler and matcher -------------------------------------------------
+int compile_pattern();
+int compile_class(const char **cursor, PatternElement *element);
+int compile_replacement();
+void discard_compiled_pattern();
+void discard_compiled_replacement();
+int scan_magic(const PatternElement *elements, int direction, int placement);
+int match_at(const PatternElement *elements, int direction, TextPosition *position);
+int element_matches(int ch, const PatternElement &element);
+// Compiles search_pattern (or replace_pattern) when its compiled form is
+// missing or was built from another text. TRUE when the form is current.
+int ensure_pattern_compiled();
+int ensure_replacement_compiled();

@@ -1,0 +1,235 @@
+// Incremental search: point follows the string as it is typed; a rubout
+// replays the whole search without its last key.
+#include <cstring>
+
+#include "command/commands.hpp"
+#include "command/keys.hpp"
+#include "display/message.hpp"
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "search/search_internal.hpp"
+
+int isearch_keys[256];
+int isearch_key_count = 0;
+int isearch_replay_index = -1;
+
+namespace {
+
+constexpr int MAX_KEYS = 254;  // keys recorded per search before "? command too long"
+
+// One run of the search loop.
+struct ISearch {
+    char old_pattern[TEXT_SIZE];  // search_pattern when the command began
+    Line *start_line;             // point when the command began
+    int32_t start_offset;
+    int initial_direction;        // direction the loop was called with
+    int direction;                // > 0 forward, < 0 backward
+    int typed;                    // bytes typed into the new string
+    int column;                   // echo column on the message line
+    int status;                   // FALSE once the string stopped matching
+};
+
+void bell_byte()
+{
+    term.put_char(7);
+    term.flush();
+}
+
+int get_search_key()
+{
+    if (isearch_replay_index >= 0) {
+        int key = isearch_keys[isearch_replay_index++];
+        if (key != 0) return key;
+    }
+    isearch_replay_index = -1;
+    update(FALSE);
+    if (isearch_key_count > MAX_KEYS) {
+        message_write("? command too long");
+        return meta_key;
+    }
+    int key = get_key();
+    isearch_keys[isearch_key_count++] = key;
+    isearch_keys[isearch_key_count] = 0;
+    return key;
+}
+
+// Reads the byte at `p` forward, never past the end of the buffer.
+bool read_forward(TextPosition *p, int *ch)
+{
+    Line *header = current_buffer->header;
+    if (p->line == header || (p->offset == p->line->used && p->line->next == header)) return false;
+    *ch = next_char(p, FORWARD);
+    return true;
+}
+
+// Extends the match at point by one character.
+int check_next(int ch, const char *string, int direction)
+{
+    TextPosition p{current_window->dot_line, current_window->dot_offset};
+    if (direction > 0) {
+        int byte;
+        if (!read_forward(&p, &byte) || !chars_equal(byte, ch)) return FALSE;
+        current_window->dot_line = p.line;
+        current_window->dot_offset = p.offset;
+        current_window->flags |= WINDOW_MOVE;
+        return TRUE;
+    }
+    for (const char *s = string; *s != '\0'; ++s) {
+        int byte;
+        if (!read_forward(&p, &byte) || !chars_equal(byte, static_cast<unsigned char>(*s))) return FALSE;
+    }
+    return TRUE;
+}
+
+int scan_more(const char *string, int direction)
+{
+    int found;
+    if (direction < 0) {
+        reverse_copy(reversed_pattern, string);
+        found = scan_plain(reversed_pattern, REVERSE, AT_START);
+    } else {
+        found = scan_plain(string, FORWARD, AT_END);
+    }
+    if (!found) bell_byte();
+    return found;
+}
+
+// Shows the prompt; returns its width on the screen.
+int write_prompt()
+{
+    char shown[TEXT_SIZE];
+    expand_for_display(search_pattern, shown, 64);
+    char prompt[2 * TEXT_SIZE];
+    strcpy(prompt, "ISearch:  (");
+    strcat(prompt, shown);
+    strcat(prompt, ")<Meta>: ");
+    if (!command_line_mode) message_write(prompt);
+    int width = 0;
+    for (const char *p = prompt; *p != '\0'; ++p, ++width)
+        if (p[0] == '%' && p[1] == '%') ++p;
+    return width;
+}
+
+// Adds a character to the string and follows it; FALSE ends the search.
+bool add_char(ISearch &s, int c)
+{
+    if (s.typed >= TEXT_SIZE - 1) {
+        message_write("? Search string too long");
+        return false;
+    }
+    search_pattern[s.typed++] = static_cast<char>(c);
+    search_pattern[s.typed] = '\0';
+    s.column = echochar(c, s.column);
+    if (!s.status) {
+        bell_byte();
+        return true;
+    }
+    s.status = check_next(c, search_pattern, s.direction);
+    if (!s.status) s.status = scan_more(search_pattern, s.direction);
+    return true;
+}
+
+void restart(ISearch &s)
+{
+    isearch_key_count -= 2;
+    isearch_keys[isearch_key_count] = 0;
+    current_window->dot_line = s.start_line;
+    current_window->dot_offset = s.start_offset;
+    current_window->flags |= WINDOW_MOVE;
+    s.direction = s.initial_direction;
+    memcpy(search_pattern, s.old_pattern, TEXT_SIZE);
+    isearch_replay_index = 0;
+}
+
+// The first key may take the old pattern as the string.
+void take_old_pattern(ISearch &s, int c)
+{
+    for (const char *p = search_pattern; *p != '\0'; ++p) {
+        s.column = echochar(static_cast<unsigned char>(*p), s.column);
+        ++s.typed;
+    }
+    s.direction = c == 18 ? -1 : 1;
+    if (c == 18) move_point(-1);
+    s.status = scan_more(search_pattern, s.direction);
+}
+
+// Runs the search until it ends: TRUE for a normal end, FALSE for an abort.
+int search_loop(int direction)
+{
+    ISearch s{};
+    isearch_replay_index = -1;
+    isearch_key_count = 0;
+    isearch_keys[0] = 0;
+    memcpy(s.old_pattern, search_pattern, TEXT_SIZE);
+    s.start_line = current_window->dot_line;
+    s.start_offset = current_window->dot_offset;
+    s.initial_direction = s.direction = direction;
+    for (;;) {  // one pass per start or replay
+        s.column = write_prompt();
+        s.typed = 0;
+        s.status = TRUE;
+        int key = get_search_key();
+        int c = key_to_char(key);
+        if (c == 19 || c == 18 || c == 24) {
+            take_old_pattern(s, c);
+            key = get_search_key();
+            c = key_to_char(key);
+        }
+        for (;; c = key_to_char(key = get_search_key())) {
+            if (key == meta_key) return TRUE;
+            if (c == 19 || c == 24 || c == 18) {
+                s.direction = c == 18 ? -1 : 1;
+                s.status = scan_more(search_pattern, s.direction);
+                continue;
+            }
+            if (c == 8 || c == 127) break;  // rubout
+            if (c == 7) return FALSE;
+            if (c == 17 || c == 22) {
+                c = key_to_char(key = get_search_key());
+            } else if (c == 13) {
+                c = '\n';
+            } else if (c < 32 && c != '\t' && c != '\n') {
+                push_back_key(c);
+                return TRUE;
+            }
+            if (!add_char(s, c & 0xFF)) return TRUE;
+        }
+        if (isearch_key_count <= 1) return TRUE;
+        restart(s);
+    }
+}
+
+// Ends an incremental search: later searches and hunts use its string.
+int finish_isearch(int status, Line *line, int32_t offset)
+{
+    if (status == FALSE) {
+        current_window->dot_line = line;
+        current_window->dot_offset = offset;
+        current_window->flags |= WINDOW_MOVE;
+        update(FALSE);
+        message_write("(search failed)");
+    } else {
+        message_erase();
+    }
+    match_length = static_cast<int>(strlen(search_pattern));
+    reverse_copy(reversed_pattern, search_pattern);
+    discard_compiled_pattern();
+    return FALSE;
+}
+
+}  // namespace
+
+int incremental_search(int f, int n)
+{
+    Line *line = current_window->dot_line;
+    int32_t offset = current_window->dot_offset;
+    return finish_isearch(search_loop(n), line, offset);
+}
+
+int reverse_incremental_search(int f, int n)
+{
+    Line *line = current_window->dot_line;
+    int32_t offset = current_window->dot_offset;
+    move_point(-1);
+    return finish_isearch(search_loop(-n), line, offset);
+}

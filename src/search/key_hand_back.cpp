@@ -1,0 +1,77 @@
+// Handing the key that ended an incremental search back to the command loop,
+// and the echo of the search string on the message line.
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "search/search.hpp"
+
+int pushed_back_key = -1;
+
+namespace {
+
+int (*saved_get_char)() = nullptr;  // the terminal's own get_char while a key waits
+
+// Stands in for the terminal's get_char while a key is handed back.
+int get_pushed_back_char()
+{
+    return take_pushed_back_key();
+}
+
+}  // namespace
+
+void push_back_key(int ch)
+{
+    if (pushed_back_key != -1) return;
+    pushed_back_key = ch;
+    saved_get_char = term.get_char;
+    term.get_char = get_pushed_back_char;
+}
+
+int take_pushed_back_key()
+{
+    if (pushed_back_key == -1) return -1;
+    int ch = pushed_back_key;
+    pushed_back_key = -1;
+    term.get_char = saved_get_char;
+    saved_get_char = nullptr;
+    return ch;
+}
+
+namespace {
+
+// The characters that show one byte of the string; returns their count.
+int echo_form(int ch, char *out)
+{
+    if (ch == '\n') {
+        out[0] = '<', out[1] = 'N', out[2] = 'L', out[3] = '>';
+        return 4;
+    }
+    if (ch == '\t') {
+        out[0] = '<', out[1] = 'T', out[2] = 'A', out[3] = 'B', out[4] = '>';
+        return 5;
+    }
+    if (ch == 127) {
+        out[0] = '^', out[1] = '?';
+        return 2;
+    }
+    if (ch < 32) {
+        out[0] = '^', out[1] = static_cast<char>(ch + 64);
+        return 2;
+    }
+    out[0] = static_cast<char>(ch);
+    return 1;
+}
+
+}  // namespace
+
+int echochar(int ch, int column)
+{
+    char form[5];
+    int width = echo_form(ch & 0xFF, form);
+    move_cursor(term.last_row, column);
+    for (int i = 0; i < width && column + i < term.columns - 1; ++i) {
+        term.put_char(static_cast<unsigned char>(form[i]));
+        ++physical_column;
+    }
+    term.flush();
+    return column + width;
+}

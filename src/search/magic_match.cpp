@@ -1,0 +1,170 @@
+// The MAGIC matcher: a backtracking match of compiled pattern elements
+// against the byte stream of the current buffer. Closures loop over their
+// bytes; the matcher recurses only once per closure element, so its depth is
+// bounded by the pattern (at most 127 elements), never by the text.
+#include "display/message.hpp"
+#include "search/scan_support.hpp"
+#include "search/search.hpp"
+
+namespace {
+
+// A closure element that failed from every start offset in [from, to] of one
+// line (offsets measured along the scan direction: negated for REVERSE). Such
+// a failure holds for the whole scan, since the text does not change; it keeps
+// repeated attempts on a long line from redoing the same backtracking.
+struct ClosureFailure {
+    const Line *line;  // null when nothing is known
+    int32_t from;      // first start offset known to fail
+    int32_t to;        // where the closure's run ends
+};
+
+ClosureFailure closure_failures[TEXT_SIZE];  // by element index, for the running scan
+
+void forget_closure_failures()
+{
+    for (ClosureFailure &f : closure_failures) f.line = nullptr;
+}
+
+// Reads one byte of an attempt; false where the stream has no byte (after
+// the end-of-buffer position, before the first line).
+bool read_byte(TextPosition *p, int direction, int *ch)
+{
+    Line *header = current_buffer->header;
+    if (direction == FORWARD ? p->line == header : (p->offset == 0 && p->line->prev == header)) return false;
+    *ch = next_char(p, direction);
+    return true;
+}
+
+int32_t along(int32_t offset, int direction) { return direction == FORWARD ? offset : -offset; }
+
+// The byte a closure would read at `along_offset` of `line`, or -1 at the line's edge.
+int byte_along(const Line *line, int32_t along_offset, int direction)
+{
+    int32_t offset = along(along_offset, direction);
+    if (direction == FORWARD) return offset < line->used ? static_cast<unsigned char>(line->text[offset]) : -1;
+    return offset > 0 ? static_cast<unsigned char>(line->text[offset - 1]) : -1;
+}
+
+bool match_from(const PatternElement *elements, int index, int direction, TextPosition *position, int *length);
+
+// Matches closure element `index` and the rest of the pattern from `start`.
+bool match_closure(const PatternElement *elements, int index, int direction, TextPosition *position, int *length)
+{
+    const PatternElement &e = elements[index];
+    Line *line = position->line;
+    int32_t from = along(position->offset, direction);
+    ClosureFailure &known = closure_failures[index];
+    if (known.line == line && from >= known.from && from <= known.to) return false;
+    // Take as many bytes as the element matches within the line.
+    int32_t end = from;
+    int32_t try_until = from;  // continuations are tried from `end` back to `try_until`
+    int ch;
+    while ((ch = byte_along(line, end, direction)) >= 0 && ch != '\n' && element_matches(ch, e)) {
+        ++end;
+        if (known.line == line && end == known.from) {
+            end = known.to;  // the rest of the run and its continuations are known to fail
+            break;
+        }
+    }
+    int32_t longest = end;
+    if (known.line == line && end == known.to && from < known.from) longest = known.from - 1;
+    for (int32_t at = longest; at >= try_until; --at) {
+        TextPosition rest{line, along(at, direction)};
+        int rest_length = 0;
+        if (match_from(elements, index + 1, direction, &rest, &rest_length)) {
+            *position = rest;
+            *length += (at - from) + rest_length;
+            return true;
+        }
+    }
+    known = ClosureFailure{line, from, end};
+    return false;
+}
+
+bool match_from(const PatternElement *elements, int index, int direction, TextPosition *position, int *length)
+{
+    TextPosition p = *position;
+    int matched = 0;
+    for (int i = index; (elements[i].type & 0xFF) != MC_END; ++i) {
+        const PatternElement &e = elements[i];
+        int kind = e.type & 0xFF;
+        if (kind == MC_LINE_START) {
+            if (p.offset != 0) return false;
+            continue;
+        }
+        if (kind == MC_LINE_END) {
+            if (p.offset != p.line->used) return false;
+            continue;
+        }
+        if (e.type & MC_CLOSURE) {
+            if (!match_closure(elements, i, direction, &p, &matched)) return false;
+            break;  // the closure matched the rest of the pattern too
+        }
+        int ch;
+        if (!read_byte(&p, direction, &ch) || !element_matches(ch, e)) return false;
+        ++matched;
+    }
+    *position = p;
+    *length += matched;
+    return true;
+}
+
+bool class_has(const unsigned char *bitmap, int c) { return (bitmap[c >> 3] & (1 << (c & 7))) != 0; }
+
+bool class_letter(int c) { return (c >= 0x41 && c <= 0x5D) || (c >= 0x61 && c <= 0x7D) || c >= 0xC0; }
+
+}  // namespace
+
+int element_matches(int ch, const PatternElement &element)
+{
+    ch &= 0xFF;
+    bool fold = (current_window->buffer->modes & MODE_EXACT) == 0;
+    switch (element.type & 0xFF) {
+    case MC_LITERAL: {
+        const unsigned char *table = fold_table();
+        return table[ch] == table[element.literal];
+    }
+    case MC_ANY:
+        return ch != '\n';
+    case MC_CLASS:
+        return class_has(element.bitmap, ch) || (fold && class_letter(ch) && class_has(element.bitmap, ch ^ 0x20));
+    case MC_NOT_CLASS:
+        return !class_has(element.bitmap, ch) && !(fold && class_letter(ch) && class_has(element.bitmap, ch ^ 0x20));
+    default:
+        message_write("mceq: what is %d?", static_cast<int>(element.type));
+        return FALSE;
+    }
+}
+
+int match_at(const PatternElement *elements, int direction, TextPosition *position)
+{
+    forget_closure_failures();
+    int length = 0;
+    if (!match_from(elements, 0, direction, position, &length)) return FALSE;
+    match_length += length;
+    return TRUE;
+}
+
+int scan_magic(const PatternElement *elements, int direction, int placement)
+{
+    previous_match_length = match_length;
+    forget_closure_failures();
+    TextPosition at{current_window->dot_line, current_window->dot_offset};
+    while (!at_buffer_edge(at, direction)) {
+        match_line = at.line;
+        match_offset = at.offset;
+        match_length = 0;
+        TextPosition end = at;
+        int length = 0;
+        if (match_from(elements, 0, direction, &end, &length)) {
+            match_length = length;
+            const TextPosition &to = ((direction ^ placement) == 1) ? end : at;
+            current_window->dot_line = to.line;
+            current_window->dot_offset = to.offset;
+            current_window->flags |= WINDOW_MOVE;
+            return TRUE;
+        }
+        next_char(&at, direction);
+    }
+    return FALSE;
+}

@@ -1,0 +1,75 @@
+// The remembered search state and the small helpers around it.
+#include <cstdlib>
+#include <cstring>
+
+#include "search/search.hpp"
+
+char search_pattern[TEXT_SIZE] = "";
+char reversed_pattern[TEXT_SIZE] = "";
+char replace_pattern[TEXT_SIZE] = "";
+Line *match_line = nullptr;
+int32_t match_offset = 0;
+int match_length = 0;
+int previous_match_length = 0;
+char *match_text = nullptr;
+
+void reverse_copy(char *destination, const char *source)
+{
+    size_t n = strlen(source);
+    for (size_t i = 0; i < n; ++i) destination[i] = source[n - 1 - i];
+    destination[n] = '\0';
+}
+
+void set_search_pattern(const char *text)
+{
+    velmo::strncpy(search_pattern, text, TEXT_SIZE - 1);
+    reverse_copy(reversed_pattern, search_pattern);
+    match_length = static_cast<int>(strlen(search_pattern));
+    discard_compiled_pattern();
+}
+
+// Writes the printable form of one byte; returns the bytes written.
+static int expand_byte(unsigned char c, char *out)
+{
+    if (c == '\n') {
+        memcpy(out, "<NL>", 4);
+        return 4;
+    }
+    if ((c >= 1 && c <= 31) || c == 127) {
+        out[0] = '^';
+        out[1] = static_cast<char>(c ^ 0x40);
+        return 2;
+    }
+    if (c == '%') {
+        out[0] = out[1] = '%';
+        return 2;
+    }
+    out[0] = static_cast<char>(c);
+    return 1;
+}
+
+int expand_for_display(const char *text, char *destination, int room)
+{
+    for (; *text != '\0'; ++text) {
+        int written = expand_byte(static_cast<unsigned char>(*text), destination);
+        destination += written;
+        room -= written;
+        if (room <= 3) {
+            destination[0] = '$';
+            destination[1] = '\0';
+            return FALSE;
+        }
+    }
+    *destination = '\0';
+    return TRUE;
+}
+
+void save_match()
+{
+    free(match_text);
+    match_text = static_cast<char *>(malloc(static_cast<size_t>(match_length) + 1));
+    if (match_text == nullptr) return;
+    TextPosition p{match_line, match_offset};
+    for (int i = 0; i < match_length; ++i) match_text[i] = static_cast<char>(next_char(&p, FORWARD));
+    match_text[match_length] = '\0';
+}
