@@ -4,9 +4,13 @@
 #include "core/globals.hpp"
 
 Buffer *find_buffer(const char *name, int create, int flags);
-int switch_buffer(Buffer *buffer);
-int clear_buffer(Buffer *buffer);
-int free_buffer(Buffer *buffer);
-int any_changed_buffer();
-int popup_window(Buffer *buffer);
-int make_buffer_list(int all);
+int switch_buffer(Buffer *buffer);   // shows the buffer in current_window, reading an unread file
+int clear_buffer(Buffer *buffer);    // empties it; asks "Discard changes" when it has changed
+int free_buffer(Buffer *buffer);     // clears and deletes a buffer no window shows
+int any_changed_buffer();            // a visible buffer has BUFFER_CHANGED
+Window *popup_window();              // a window other than the current one, splitting if needed
+int make_buffer_list(int all);       // rebuilds the text of list_buffer
+
+// Makes `w` show `b`: the buffer's window count grows, and the window takes
+// the buffer's saved point and mark, or those of another window showing it.
+void attach_window(Window *w, Buffer *b);

@@ -1,0 +1,45 @@
+// Emptying and deleting buffers.
+#include <cstdlib>
+
+#include "buffers/buffer.hpp"
+#include "command/prompt.hpp"
+#include "core/line.hpp"
+#include "display/message.hpp"
+
+int clear_buffer(Buffer *b)
+{
+    if ((b->flags & BUFFER_CHANGED) && !(b->flags & BUFFER_INVISIBLE)) {
+        int s = ask_yes_no("Discard changes");
+        if (s != TRUE) return s;
+    }
+    b->flags &= ~BUFFER_CHANGED;
+    while (b->header->next != b->header) free_line(b->header->next);
+    b->dot_line = b->header;
+    b->dot_offset = 0;
+    b->mark_line = nullptr;
+    b->mark_offset = 0;
+    return TRUE;
+}
+
+int free_buffer(Buffer *b)
+{
+    if (b->window_count != 0) {
+        message_write("Buffer is being displayed");
+        return FALSE;
+    }
+    int s = clear_buffer(b);
+    if (s != TRUE) return s;
+    free(b->header);
+    Buffer **link = &buffer_list;
+    while (*link != nullptr && *link != b) link = &(*link)->next;
+    if (*link != nullptr) *link = b->next;
+    free(b);
+    return TRUE;
+}
+
+int any_changed_buffer()
+{
+    for (Buffer *b = buffer_list; b != nullptr; b = b->next)
+        if ((b->flags & BUFFER_CHANGED) && !(b->flags & BUFFER_INVISIBLE)) return TRUE;
+    return FALSE;
+}

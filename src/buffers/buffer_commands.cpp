@@ -1,0 +1,77 @@
+// The buffer commands: select-buffer, next-buffer, delete-buffer,
+// name-buffer and unmark-buffer.
+#include <cstring>
+
+#include "buffers/buffer.hpp"
+#include "command/commands.hpp"
+#include "command/prompt.hpp"
+#include "display/message.hpp"
+
+namespace {
+
+// The buffer after `b` in buffer_list that is not invisible, wrapping round;
+// null when the walk comes back to `b`.
+Buffer *next_visible(Buffer *b)
+{
+    Buffer *at = b;
+    for (;;) {
+        at = at->next != nullptr ? at->next : buffer_list;
+        if (at == b) return nullptr;
+        if (!(at->flags & BUFFER_INVISIBLE)) return at;
+    }
+}
+
+}  // namespace
+
+int select_buffer(int f, int n)
+{
+    char name[BUFFER_NAME_SIZE];
+    int s = reply("Use buffer: ", name, BUFFER_NAME_SIZE);
+    if (s != TRUE) return s;
+    Buffer *b = find_buffer(name, TRUE, 0);
+    if (b == nullptr) return FALSE;
+    return switch_buffer(b);
+}
+
+int next_buffer(int f, int n)
+{
+    if (!f) n = 1;
+    if (n <= 0) return FALSE;
+    Buffer *b = current_buffer;
+    while (n-- > 0) {
+        b = next_visible(b);
+        if (b == nullptr) return FALSE;
+    }
+    return switch_buffer(b);
+}
+
+int delete_buffer(int f, int n)
+{
+    char name[BUFFER_NAME_SIZE];
+    int s = reply("Kill buffer: ", name, BUFFER_NAME_SIZE);
+    if (s != TRUE) return s;
+    Buffer *b = find_buffer(name, FALSE, 0);
+    if (b == nullptr || (b->flags & BUFFER_INVISIBLE)) return TRUE;
+    return free_buffer(b);
+}
+
+int name_buffer(int f, int n)
+{
+    char name[BUFFER_NAME_SIZE];
+    for (;;) {
+        if (reply("Change buffer name to: ", name, BUFFER_NAME_SIZE) != TRUE) return FALSE;
+        Buffer *other = find_buffer(name, FALSE, 0);
+        if (other == nullptr || other == current_buffer) break;
+    }
+    velmo::strncpy(current_buffer->name, name, BUFFER_NAME_SIZE - 1);
+    current_window->flags |= WINDOW_MODE;
+    message_erase();
+    return TRUE;
+}
+
+int unmark_buffer(int f, int n)
+{
+    current_buffer->flags &= ~BUFFER_CHANGED;
+    current_window->flags |= WINDOW_MODE;
+    return TRUE;
+}

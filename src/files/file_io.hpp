@@ -1,0 +1,29 @@
+// Line-by-line reading and writing of text files: the only code that moves
+// file text. One file is open at a time; a read delivers one line, without
+// its line break, in line_buffer; a write adds the line break.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Results of the file line operations.
+enum : int {
+    FILE_OK = 0,         // done
+    FILE_NOT_FOUND = 1,  // the file could not be opened for reading
+    FILE_EOF = 2,        // no more lines
+    FILE_ERROR = 3,      // an I/O error; a message was written
+    FILE_NO_MEMORY = 4,  // no memory for the line
+};
+
+constexpr size_t LINE_BUFFER_BASE = 128;  // size line_buffer starts at, and returns to after a long line
+
+extern char *line_buffer;     // the line last read, NUL-terminated; null when none
+extern size_t line_capacity;  // bytes allocated for line_buffer
+extern int32_t line_length;   // bytes of the line last read, without the NUL
+
+int file_open_read(const char *file_name);   // FILE_OK, or FILE_NOT_FOUND without a message
+int file_open_write(const char *file_name);  // FILE_OK, or FILE_ERROR after "Cannot open file for writing"
+int file_read_line();                        // FILE_OK with the line in line_buffer, or FILE_EOF/ERROR/NO_MEMORY
+int file_write_line(const char *bytes, int32_t count);  // FILE_OK, or FILE_ERROR after "Write I/O error"
+int file_close();                            // FILE_OK, or FILE_ERROR after "Error closing file"
+int file_exists(const char *file_name);      // TRUE when the file can be opened for reading

@@ -1,0 +1,174 @@
+// The reading half of the file line I/O, and the operations shared by both
+// halves. The file is read in large blocks; each line is found with memchr
+// and copied once into line_buffer, which grows by doubling.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/globals.hpp"
+#include "core/line.hpp"
+#include "display/message.hpp"
+#include "files/crypt.hpp"
+#include "files/file_io.hpp"
+#include "files/file_write.hpp"
+#include "files/unique_fd.hpp"
+
+char *line_buffer = nullptr;
+size_t line_capacity = 0;
+int32_t line_length = 0;
+
+namespace {
+
+constexpr size_t BLOCK_SIZE = 1 << 16;
+
+struct ReadStream {
+    UniqueFd fd;            // the file being read
+    size_t pos = 0;         // next unread byte of block
+    size_t end = 0;         // bytes of block filled
+    bool error = false;     // a read failed
+    bool at_end = false;    // the last line had no line break and has been delivered
+    char block[BLOCK_SIZE]; // bytes read ahead
+};
+
+ReadStream in;
+
+// Refills the block; false at the end of the file or after an error.
+bool refill()
+{
+    in.pos = in.end = 0;
+    for (;;) {
+        ssize_t got = ::read(in.fd.get(), in.block, BLOCK_SIZE);
+        if (got > 0) {
+            in.end = static_cast<size_t>(got);
+            return true;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) in.error = true;
+        return false;
+    }
+}
+
+// Makes line_buffer hold at least `needed` bytes, doubling its size.
+bool reserve(size_t needed)
+{
+    if (needed <= line_capacity) return true;
+    if (needed > static_cast<size_t>(LINE_MAX_BYTES) + 1) return false;
+    size_t capacity = line_capacity;
+    while (capacity < needed) capacity *= 2;
+    void *grown = realloc(line_buffer, capacity);
+    if (grown == nullptr) return false;
+    line_buffer = static_cast<char *>(grown);
+    line_capacity = capacity;
+    return true;
+}
+
+// Appends n bytes to the line, leaving out NUL bytes; returns the new count.
+size_t append_without_nul(size_t count, const char *bytes, size_t n)
+{
+    char *to = line_buffer + count;
+    memcpy(to, bytes, n);
+    if (memchr(to, '\0', n) == nullptr) return count + n;
+    char *kept = to;
+    for (size_t i = 0; i < n; ++i)
+        if (to[i] != '\0') *kept++ = to[i];
+    return static_cast<size_t>(kept - line_buffer);
+}
+
+// Character mode: copies the bytes one at a time, leaving out NUL bytes.
+size_t copy_singly(size_t count, const char *bytes, size_t n)
+{
+    char *to = line_buffer + count;
+    for (size_t i = 0; i < n; ++i)
+        if (bytes[i] != '\0') *to++ = bytes[i];
+    return static_cast<size_t>(to - line_buffer);
+}
+
+// Moves the bytes of the block up to the next line break (or all of them)
+// into the line; false when line_buffer cannot hold them. Sets *ended when
+// the line break was reached.
+bool take_piece(size_t *count, bool *ended)
+{
+    const char *bytes = in.block + in.pos;
+    size_t n = in.end - in.pos;
+    const char *newline = static_cast<const char *>(memchr(bytes, '\n', n));
+    size_t piece = newline != nullptr ? static_cast<size_t>(newline - bytes) : n;
+    if (!reserve(*count + piece + 1)) return false;
+    *count = read_by_char ? copy_singly(*count, bytes, piece) : append_without_nul(*count, bytes, piece);
+    *ended = newline != nullptr;
+    in.pos += newline != nullptr ? piece + 1 : piece;
+    return true;
+}
+
+// Gives line_buffer its base size, dropping the buffer of a long line.
+bool start_line_buffer()
+{
+    if (line_capacity > LINE_BUFFER_BASE) {
+        free(line_buffer);
+        line_buffer = nullptr;
+    }
+    if (line_buffer == nullptr) {
+        line_buffer = static_cast<char *>(malloc(LINE_BUFFER_BASE));
+        line_capacity = line_buffer != nullptr ? LINE_BUFFER_BASE : 0;
+    }
+    return line_buffer != nullptr;
+}
+
+}  // namespace
+
+int file_open_read(const char *file_name)
+{
+    int fd = ::open(file_name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FILE_NOT_FOUND;
+    in.fd.reset(fd);
+    in.pos = in.end = 0;
+    in.error = false;
+    in.at_end = false;
+    return FILE_OK;
+}
+
+int file_read_line()
+{
+    if (in.at_end) return FILE_EOF;
+    if (!start_line_buffer()) return FILE_NO_MEMORY;
+    size_t count = 0;
+    bool ended = false;
+    while (!ended) {
+        if (in.pos == in.end && !refill()) break;
+        if (!take_piece(&count, &ended)) return FILE_NO_MEMORY;
+    }
+    if (!ended) {
+        if (in.error) {
+            message_write("File read error");
+            return FILE_ERROR;
+        }
+        if (count == 0) return FILE_EOF;
+        in.at_end = true;
+    }
+    line_buffer[count] = '\0';
+    line_length = static_cast<int32_t>(count);
+    if (crypt_active) crypt_bytes(line_buffer, line_length);
+    return FILE_OK;
+}
+
+int file_close()
+{
+    free(line_buffer);
+    line_buffer = nullptr;
+    in.at_end = false;
+    if (write_stream_open()) return close_write_stream();
+    if (!in.fd.valid()) return FILE_OK;
+    if (!in.fd.close()) {
+        message_write("Error closing file");
+        return FILE_ERROR;
+    }
+    return FILE_OK;
+}
+
+int file_exists(const char *file_name)
+{
+    UniqueFd fd(::open(file_name, O_RDONLY | O_CLOEXEC));
+    return fd.valid() ? TRUE : FALSE;
+}

@@ -1,0 +1,190 @@
+// Reading files into buffers: read-file, insert-file and their helpers.
+#include <cstring>
+#include <string>
+
+#include "buffers/buffer.hpp"
+#include "command/commands.hpp"
+#include "command/loop.hpp"
+#include "command/prompt.hpp"
+#include "core/line.hpp"
+#include "display/message.hpp"
+#include "display/terminal.hpp"
+#include "files/crypt.hpp"
+#include "files/file_commands.hpp"
+#include "files/file_io.hpp"
+#include "files/lock.hpp"
+
+namespace {
+
+constexpr int READ_LINE_LIMIT = 400000;  // a read stops once more lines than this are in
+
+void link_after(Line *line, Line *after)
+{
+    line->prev = after;
+    line->next = after->next;
+    after->next->prev = line;
+    after->next = line;
+}
+
+// A new line holding the line just read; null when there is no memory.
+Line *line_from_buffer()
+{
+    Line *line = allocate_line(line_length);
+    if (line != nullptr) memcpy(line->text, line_buffer, static_cast<size_t>(line_length));
+    return line;
+}
+
+// Appends the file's lines to the end of `b`; returns the outcome and the count.
+int append_lines(Buffer *b, int *count)
+{
+    int status;
+    while ((status = file_read_line()) == FILE_OK) {
+        if (*count > READ_LINE_LIMIT) return FILE_NO_MEMORY;
+        Line *line = line_from_buffer();
+        if (line == nullptr) return FILE_NO_MEMORY;
+        link_after(line, b->header->prev);
+        ++*count;
+    }
+    return status;
+}
+
+// "(", the trouble the read met, then `what` with its count, then ")".
+void report_lines(Buffer *b, int status, const char *what, int count, bool plural)
+{
+    std::string text = "(";
+    if (status == FILE_ERROR) text += "I/O ERROR, ";
+    if (status == FILE_NO_MEMORY) text += "OUT OF MEMORY, ";
+    if (status == FILE_ERROR || status == FILE_NO_MEMORY) b->flags |= BUFFER_TRUNCATED;
+    text += what;
+    text += " %d line";
+    if (plural) text += "s";
+    text += ")";
+    message_write(text.c_str(), count);
+}
+
+// Every window on `b` starts again at its first line.
+void reset_windows(Buffer *b)
+{
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->buffer != b) continue;
+        w->top_line = w->dot_line = b->header->next;
+        w->dot_offset = 0;
+        w->mark_line = nullptr;
+        w->mark_offset = 0;
+        w->flags |= WINDOW_HARD | WINDOW_MODE;
+    }
+}
+
+// Opens and reads the file into the emptied buffer; returns the outcome.
+int read_lines(Buffer *b, const char *file_name)
+{
+    if (file_open_read(file_name) != FILE_OK) {
+        message_write("(New file)");
+        return FILE_NOT_FOUND;
+    }
+    message_write("(Reading file)");
+    int count = 0;
+    int status = append_lines(b, &count);
+    file_close();
+    report_lines(b, status, "Read", count, count != 1);
+    return status;
+}
+
+}  // namespace
+
+int read_into_buffer(const char *file_name, int lock)
+{
+    std::string name(file_name, strnlen(file_name, FILE_NAME_SIZE - 1));
+    Buffer *b = current_buffer;
+    int status = FILE_NOT_FOUND;
+    if (lock && lock_file(name.c_str()) == ABORT) {
+        b->file_name[0] = '\0';
+    } else {
+        int s = prepare_crypt();
+        if (s != TRUE) return s;
+        s = clear_buffer(b);
+        if (s != TRUE) return s;
+        b->flags &= ~(BUFFER_INVISIBLE | BUFFER_CHANGED);
+        velmo::strncpy(b->file_name, name.c_str(), FILE_NAME_SIZE - 1);
+        run_hook(HOOK_READ);
+        term.keyboard_close();
+        status = read_lines(b, name.c_str());
+    }
+    term.keyboard_open();
+    reset_windows(b);
+    return status == FILE_ERROR || status == FILE_NOT_FOUND ? FALSE : TRUE;
+}
+
+namespace {
+
+// Reads the open file's lines in after point's line, moving point along.
+int insert_lines(int *count)
+{
+    int status;
+    while ((status = file_read_line()) == FILE_OK) {
+        Line *line = line_from_buffer();
+        if (line == nullptr) return FILE_NO_MEMORY;
+        link_after(line, current_window->dot_line);
+        current_window->dot_line = line;
+        ++*count;
+    }
+    return status;
+}
+
+}  // namespace
+
+int insert_file_text(const char *file_name)
+{
+    Buffer *b = current_buffer;
+    Window *w = current_window;
+    b->flags = (b->flags | BUFFER_CHANGED) & ~BUFFER_INVISIBLE;
+    if (file_open_read(file_name) != FILE_OK) {
+        message_write("(No such file)");
+        return FALSE;
+    }
+    message_write("(Inserting file)");
+    int s = prepare_crypt();
+    if (s != TRUE) {
+        file_close();
+        return s;
+    }
+    w->dot_line = w->dot_line->prev;
+    w->dot_offset = 0;
+    w->mark_line = w->dot_line;
+    w->mark_offset = 0;
+    int count = 0;
+    int status = insert_lines(&count);
+    file_close();
+    w->mark_line = w->mark_line->next;
+    report_lines(b, status, "Inserted", count, count > 1);
+    w->dot_line = w->dot_line->next;
+    w->dot_offset = 0;
+    for (Window *v = window_list; v != nullptr; v = v->next)
+        if (v->buffer == b) v->flags |= WINDOW_HARD | WINDOW_MODE;
+    b->dot_line = w->dot_line;
+    b->dot_offset = 0;
+    b->mark_line = w->mark_line;
+    b->mark_offset = 0;
+    return status == FILE_ERROR ? FALSE : TRUE;
+}
+
+int read_file(int f, int n)
+{
+    if (restricted) return refuse_restricted();
+    char name[FILE_NAME_SIZE];
+    int s = reply("Read file: ", name, FILE_NAME_SIZE);
+    if (s != TRUE) return s;
+    return read_into_buffer(name, TRUE);
+}
+
+int insert_file(int f, int n)
+{
+    if (restricted) return refuse_restricted();
+    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
+    char name[FILE_NAME_SIZE];
+    int s = reply("Insert file: ", name, FILE_NAME_SIZE);
+    if (s != TRUE) return s;
+    s = insert_file_text(name);
+    if (s != TRUE) return s;
+    return redraw_display(TRUE, -1);
+}

@@ -1,0 +1,240 @@
+// The writing half of the file line I/O.
+//
+// A save must never lose the file it replaces. An existing regular file with
+// a single link, which a new file can stand in for with the same owner and
+// group, is written to a temporary file in its directory; at the close the
+// temporary file is synced, given the original's permission bits and renamed
+// over it, and the directory is synced. Any failure before the rename leaves
+// the original untouched and removes the temporary file. A symbolic link is
+// followed, so its target is replaced and the link stays. Anything else
+// (a new file, a FIFO or device, a file with several links, a file whose
+// owner cannot be kept, a directory that takes no new file) is written in
+// place, with every write and the close checked.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/globals.hpp"
+#include "display/message.hpp"
+#include "files/crypt.hpp"
+#include "files/file_io.hpp"
+#include "files/file_write.hpp"
+#include "files/unique_fd.hpp"
+
+namespace {
+
+constexpr size_t OUT_SIZE = 1 << 16;
+constexpr size_t TEMP_BASE_MAX = 200;  // bytes of the file's name kept in the temporary name
+
+struct WriteStream {
+    UniqueFd fd;              // the file being written (the temporary file when replacing)
+    TempFile temp;            // the replacement; empty when writing in place
+    std::string target;       // the file the replacement is renamed over
+    std::string directory;    // the target's directory, synced after the rename
+    mode_t mode = 0;          // permission bits the replacement gets
+    bool sync = false;        // fsync before closing (regular files)
+    bool failed = false;      // a write failed: the close discards the replacement
+    size_t used = 0;          // bytes waiting in out
+    char out[OUT_SIZE];       // bytes not yet written
+};
+
+WriteStream out_stream;
+std::vector<char> cipher_scratch;  // a line being enciphered
+
+bool write_all(int fd, const char *bytes, size_t n)
+{
+    while (n > 0) {
+        ssize_t put = ::write(fd, bytes, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes += put;
+        n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+void flush_out()
+{
+    WriteStream &s = out_stream;
+    if (s.used > 0 && !s.failed && !write_all(s.fd.get(), s.out, s.used)) s.failed = true;
+    s.used = 0;
+}
+
+void put_bytes(const char *bytes, size_t n)
+{
+    WriteStream &s = out_stream;
+    if (s.failed) return;
+    if (s.used + n > OUT_SIZE) flush_out();
+    if (n >= OUT_SIZE) {
+        if (!s.failed && !write_all(s.fd.get(), bytes, n)) s.failed = true;
+        return;
+    }
+    memcpy(s.out + s.used, bytes, n);
+    s.used += n;
+}
+
+std::string directory_of(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// The file a write of `file_name` lands in, with symbolic links resolved.
+bool resolve_target(const char *file_name, std::string *target)
+{
+    char *resolved = realpath(file_name, nullptr);
+    if (resolved == nullptr) return false;
+    *target = resolved;
+    free(resolved);
+    return true;
+}
+
+// A replacement can stand in for a file we could write in place that has no
+// other names.
+bool replaceable(const char *file_name, const struct stat &st)
+{
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && faccessat(AT_FDCWD, file_name, W_OK, AT_EACCESS) == 0;
+}
+
+// Creates the replacement beside `target` (O_EXCL, mode 0600) with the
+// original's owner and group; false when the directory takes no new file or
+// the owner cannot be kept.
+bool open_replacement(const std::string &target, const struct stat &st)
+{
+    std::string directory = directory_of(target);
+    std::string base = target.substr(target.rfind('/') + 1).substr(0, TEMP_BASE_MAX);
+    std::string name = directory + "/." + base + ".velmo-XXXXXX";
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    UniqueFd owner(fd);
+    TempFile temp(name);
+    struct stat made;
+    if (fstat(fd, &made) != 0) return false;
+    if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) && fchown(fd, st.st_uid, st.st_gid) != 0)
+        return false;
+    WriteStream &s = out_stream;
+    s.fd = std::move(owner);
+    s.temp = std::move(temp);
+    s.target = target;
+    s.directory = directory;
+    s.mode = st.st_mode & 07777;
+    s.sync = true;
+    return true;
+}
+
+bool open_in_place(const char *file_name)
+{
+    int fd = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st;
+    WriteStream &s = out_stream;
+    s.fd.reset(fd);
+    s.sync = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    return true;
+}
+
+void sync_directory(const std::string &directory)
+{
+    UniqueFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) fsync(fd.get());  // the rename is done either way
+}
+
+// Puts the replacement in the original's place; false leaves the original.
+bool commit_replacement()
+{
+    WriteStream &s = out_stream;
+    if (fsync(s.fd.get()) != 0) return false;
+    if (fchmod(s.fd.get(), s.mode) != 0) return false;
+    if (!s.fd.close()) return false;
+    if (rename(s.temp.path().c_str(), s.target.c_str()) != 0) return false;
+    s.temp.commit();
+    sync_directory(s.directory);
+    return true;
+}
+
+bool finish_in_place()
+{
+    WriteStream &s = out_stream;
+    bool ok = !s.sync || fsync(s.fd.get()) == 0 || errno == EINVAL;
+    return s.fd.close() && ok;
+}
+
+void reset_stream()
+{
+    WriteStream &s = out_stream;
+    s.fd.reset();
+    s.temp.remove();
+    s.target.clear();
+    s.directory.clear();
+    s.mode = 0;
+    s.sync = false;
+    s.failed = false;
+    s.used = 0;
+}
+
+}  // namespace
+
+int file_open_write(const char *file_name)
+{
+    reset_stream();
+    struct stat st;
+    bool opened = false;
+    std::string target;
+    if (stat(file_name, &st) == 0 && replaceable(file_name, st) && resolve_target(file_name, &target))
+        opened = open_replacement(target, st);
+    if (!opened) opened = open_in_place(file_name);
+    if (!opened) {
+        message_write("Cannot open file for writing");
+        return FILE_ERROR;
+    }
+    return FILE_OK;
+}
+
+int file_write_line(const char *bytes, int32_t count)
+{
+    WriteStream &s = out_stream;
+    if (!s.fd.valid()) s.failed = true;
+    size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    if (crypt_active && n > 0) {
+        cipher_scratch.assign(bytes, bytes + n);
+        crypt_bytes(cipher_scratch.data(), count);
+        put_bytes(cipher_scratch.data(), n);
+    } else {
+        put_bytes(bytes, n);
+    }
+    put_bytes("\n", 1);
+    if (s.failed) {
+        message_write("Write I/O error");
+        return FILE_ERROR;
+    }
+    return FILE_OK;
+}
+
+bool write_stream_open() { return out_stream.fd.valid(); }
+
+WriteMethod write_method()
+{
+    if (!out_stream.fd.valid()) return WriteMethod::none;
+    return out_stream.temp.empty() ? WriteMethod::in_place : WriteMethod::replacement;
+}
+
+int close_write_stream()
+{
+    WriteStream &s = out_stream;
+    bool earlier_failure = s.failed;
+    flush_out();
+    bool ok = !s.failed && (s.temp.empty() ? finish_in_place() : commit_replacement());
+    reset_stream();  // removes a replacement that did not go in
+    if (ok) return FILE_OK;
+    if (!earlier_failure) message_write("Error closing file");
+    return FILE_ERROR;
+}

@@ -1,0 +1,110 @@
+// Writing buffers to files: write-file, save-file, change-file-name and
+// write_buffer.
+#include "buffers/buffer.hpp"
+#include "command/commands.hpp"
+#include "command/loop.hpp"
+#include "command/prompt.hpp"
+#include "display/message.hpp"
+#include "display/terminal.hpp"
+#include "files/crypt.hpp"
+#include "files/file_commands.hpp"
+#include "files/file_io.hpp"
+
+namespace {
+
+void mark_buffer_mode_lines(const Buffer *b)
+{
+    for (Window *w = window_list; w != nullptr; w = w->next)
+        if (w->buffer == b) w->flags |= WINDOW_MODE;
+}
+
+// Writes every line of `b` to the open file; returns the count written, or
+// -1 after the first failed line.
+int write_lines(const Buffer *b)
+{
+    int count = 0;
+    for (const Line *l = b->header->next; l != b->header; l = l->next) {
+        if (file_write_line(l->text, l->used) != FILE_OK) return -1;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+int write_buffer(const char *file_name)
+{
+    int s = prepare_crypt();
+    if (s != TRUE) return s;
+    term.keyboard_close();
+    if (file_open_write(file_name) != FILE_OK) {
+        term.keyboard_open();
+        return FALSE;
+    }
+    message_write("(Writing...)");
+    int count = write_lines(current_buffer);
+    bool ok = false;
+    if (count < 0) {
+        file_close();
+    } else if (file_close() == FILE_OK) {
+        ok = true;
+        if (count == 1)
+            message_write("(Wrote 1 line)");
+        else
+            message_write("(Wrote %d lines)", count);
+    }
+    term.keyboard_open();
+    return ok ? TRUE : FALSE;
+}
+
+int write_file(int f, int n)
+{
+    if (restricted) return refuse_restricted();
+    char name[FILE_NAME_SIZE];
+    int s = reply("Write file: ", name, FILE_NAME_SIZE);
+    if (s != TRUE) return s;
+    s = write_buffer(name);
+    if (s == TRUE) {
+        velmo::strncpy(current_buffer->file_name, name, FILE_NAME_SIZE - 1);
+        current_buffer->flags &= ~BUFFER_CHANGED;
+        mark_buffer_mode_lines(current_buffer);
+    }
+    return s;
+}
+
+int save_file(int f, int n)
+{
+    Buffer *b = current_buffer;
+    if (b->modes & MODE_VIEW) return refuse_in_view_mode();
+    if (!(b->flags & BUFFER_CHANGED)) return TRUE;
+    if (b->file_name[0] == '\0') {
+        message_write("No file name");
+        return FALSE;
+    }
+    if ((b->flags & BUFFER_TRUNCATED) && ask_yes_no("Truncated file ... write it out") != TRUE) {
+        message_write("(Aborted)");
+        return FALSE;
+    }
+    int s = write_buffer(b->file_name);
+    if (s == TRUE) {
+        b->flags &= ~BUFFER_CHANGED;
+        mark_buffer_mode_lines(b);
+    }
+    return s;
+}
+
+int change_file_name(int f, int n)
+{
+    if (restricted) return refuse_restricted();
+    char name[FILE_NAME_SIZE];
+    int s = reply("Name: ", name, FILE_NAME_SIZE);
+    if (s == ABORT) return ABORT;
+    Buffer *b = current_buffer;
+    if (s == FALSE)
+        b->file_name[0] = '\0';
+    else
+        velmo::strncpy(b->file_name, name, FILE_NAME_SIZE - 1);
+    mark_buffer_mode_lines(b);
+    b->modes &= ~MODE_VIEW;
+    return TRUE;
+}
