@@ -1,5 +1,14 @@
 #pragma once
 // Running command files and macro buffers.
 #include "core/globals.hpp"
+
+extern int storing_macro;         // lines being run are stored into macro_store_buffer instead
+extern Buffer *macro_store_buffer;  // the buffer that receives stored lines
+
+constexpr int MACRO_COUNT = 40;  // numbered macros "*Macro 01*" to "*Macro 40*"
+
 int run_file(const char *file_name);
 int run_buffer(Buffer *buffer);
+
+// Whether `buffer` is still one of buffer_list (a macro may delete buffers).
+bool buffer_in_list(const Buffer *buffer);

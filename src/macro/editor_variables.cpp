@@ -1,0 +1,181 @@
+// The editor variables: views of editor state that macros read and set.
+// Each row reads its state as a string and assigns from one; a row without
+// an assignment is read-only (assigning does nothing and succeeds).
+#include <cstring>
+
+#include "buffers/window.hpp"
+#include "command/commands.hpp"
+#include "core/kill_buffer.hpp"
+#include "core/line.hpp"
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "edit/motion.hpp"
+#include "macro/editor_variables.hpp"
+#include "macro/value.hpp"
+#include "search/search.hpp"
+
+namespace {
+
+using Reader = const char *(*)();
+using Assigner = int (*)(const char *value);
+
+struct EditorVariable {
+    const char *name;  // without its '$'
+    Reader read;       // the value as a string
+    Assigner assign;   // null for a read-only variable
+};
+
+int number(const char *value) { return velmo::atoi(value); }
+bool truth(const char *value) { return value_to_bool(value) == TRUE; }
+
+// The byte at point as an unsigned number; a line end reads as 10.
+const char *read_curchar()
+{
+    const Line *line = current_window->dot_line;
+    int32_t offset = current_window->dot_offset;
+    if (offset >= line->used) return int_to_value('\n');
+    return int_to_value(static_cast<unsigned char>(line->text[offset]));
+}
+
+// Replaces the byte at point and leaves point on the new byte.
+int assign_curchar(const char *value)
+{
+    int c = number(value);
+    delete_chars(1, FALSE);
+    int status = c == '\n' ? split_line() : insert_chars(1, c & 0xFF);
+    backward_character(FALSE, 1);
+    return status;
+}
+
+// The first bytes of the kill buffer, at most TEXT_SIZE - 1.
+const char *read_kill()
+{
+    static char text[TEXT_SIZE];
+    int n = 0;
+    for (const KillChunk *chunk = kill_head; chunk != nullptr && n < TEXT_SIZE - 1; chunk = chunk->next) {
+        int used = chunk == kill_tail ? kill_used : KILL_CHUNK_SIZE;
+        for (int i = 0; i < used && n < TEXT_SIZE - 1; ++i) text[n++] = chunk->text[i];
+    }
+    text[n] = '\0';
+    return text;
+}
+
+int assign_buffer_name(const char *value)
+{
+    velmo::strncpy(current_buffer->name, value, BUFFER_NAME_SIZE - 1);
+    current_window->flags |= WINDOW_MODE;
+    return TRUE;
+}
+
+int assign_file_name(const char *value)
+{
+    velmo::strncpy(current_buffer->file_name, value, FILE_NAME_SIZE - 1);
+    current_window->flags |= WINDOW_MODE;
+    return TRUE;
+}
+
+int assign_tab(const char *value)
+{
+    int size = number(value);
+    tab_mask = size == 4 || size == 8 ? size - 1 : 7;
+    current_window->flags |= WINDOW_HARD;
+    return TRUE;
+}
+
+int assign_scroll(const char *value)
+{
+    if (!truth(value)) {
+        term.scroll = nullptr;
+        scroll_allowed = FALSE;
+    }
+    return TRUE;
+}
+
+constexpr EditorVariable editor_variables[EDITOR_VARIABLE_COUNT] = {
+    {"fillcol", [] { return int_to_value(fill_column); },
+     [](const char *v) -> int { fill_column = number(v); return TRUE; }},
+    {"pagelen", [] { return int_to_value(term.last_row + 1); },
+     [](const char *v) -> int { return change_screen_size(TRUE, number(v)); }},
+    {"curcol", [] { return int_to_value(current_column(FALSE)); },
+     [](const char *v) -> int { return set_column(number(v)); }},
+    {"curline", [] { return int_to_value(current_line_number()); },
+     [](const char *v) -> int { return goto_line(TRUE, number(v)); }},
+    {"ram", [] { return "0"; }, nullptr},
+    {"flicker", [] { return bool_to_value(flicker_flag); },
+     [](const char *v) -> int { flicker_flag = truth(v); return TRUE; }},
+    {"curwidth", [] { return int_to_value(term.columns); },
+     [](const char *v) -> int { return change_screen_width(TRUE, number(v)); }},
+    {"cbufname", [] { return static_cast<const char *>(current_buffer->name); }, assign_buffer_name},
+    {"cfname", [] { return static_cast<const char *>(current_buffer->file_name); }, assign_file_name},
+    {"sres", [] { return static_cast<const char *>(screen_resolution); },
+     [](const char *v) -> int { return term.set_resolution(v); }},
+    {"debug", [] { return bool_to_value(macro_debug); },
+     [](const char *v) -> int { macro_debug = truth(v); return TRUE; }},
+    {"status", [] { return bool_to_value(command_status); },
+     [](const char *v) -> int { command_status = truth(v); return TRUE; }},
+    {"palette", [] { return static_cast<const char *>(palette_string); },
+     [](const char *v) -> int { velmo::strncpy(palette_string, v, PALETTE_SIZE - 1); set_palette(); return TRUE; }},
+    {"asave", [] { return int_to_value(autosave_interval); },
+     [](const char *v) -> int { autosave_interval = number(v); return TRUE; }},
+    {"acount", [] { return int_to_value(autosave_count); },
+     [](const char *v) -> int { autosave_count = number(v); return TRUE; }},
+    {"lastkey", [] { return int_to_value(last_key); },
+     [](const char *v) -> int { last_key = number(v); return TRUE; }},
+    {"curchar", read_curchar, assign_curchar},
+    {"discmd", [] { return bool_to_value(display_commands); },
+     [](const char *v) -> int { display_commands = truth(v); return TRUE; }},
+    {"version", [] { return "1.4.09"; }, nullptr},
+    {"progname", [] { return "VelmoEdit"; }, nullptr},
+    {"seed", [] { return int_to_value(random_seed); },
+     [](const char *v) -> int { random_seed = number(v); return TRUE; }},
+    {"disinp", [] { return bool_to_value(display_input); },
+     [](const char *v) -> int { display_input = truth(v); return TRUE; }},
+    {"wline", [] { return int_to_value(current_window->rows); },
+     [](const char *v) -> int { return resize_window(TRUE, number(v)); }},
+    {"cwline", [] { return int_to_value(window_row_of_point()); },
+     [](const char *v) -> int { return next_line(TRUE, number(v) - window_row_of_point()); }},
+    {"target", [] { saved_flags = last_flags; return int_to_value(goal_column); },
+     [](const char *v) -> int { goal_column = number(v); this_flags = saved_flags; return TRUE; }},
+    {"search", [] { return static_cast<const char *>(search_pattern); },
+     [](const char *v) -> int { set_search_pattern(v); return TRUE; }},
+    {"replace", [] { return static_cast<const char *>(replace_pattern); },
+     [](const char *v) -> int { velmo::strncpy(replace_pattern, v, TEXT_SIZE - 1); return TRUE; }},
+    {"match", [] { return match_text != nullptr ? static_cast<const char *>(match_text) : ""; }, nullptr},
+    {"kill", read_kill, nullptr},
+    {"cmode", [] { return int_to_value(current_buffer->modes); },
+     [](const char *v) -> int { current_buffer->modes = number(v); current_window->flags |= WINDOW_MODE; return TRUE; }},
+    {"gmode", [] { return int_to_value(global_modes); },
+     [](const char *v) -> int { global_modes = number(v); return TRUE; }},
+    {"tpause", [] { return int_to_value(term.pause); },
+     [](const char *v) -> int { term.pause = number(v); return TRUE; }},
+    {"pending", [] { return bool_to_value(typeahead()); }, nullptr},
+    {"lwidth", [] { return int_to_value(current_window->dot_line->used); }, nullptr},
+    {"line", [] { return static_cast<const char *>(current_line_text()); },
+     [](const char *v) -> int { return replace_current_line(v); }},
+    {"gflags", [] { return int_to_value(global_flags); },
+     [](const char *v) -> int { global_flags = number(v); return TRUE; }},
+    {"rval", [] { return "0"; }, nullptr},
+    {"tab", [] { return int_to_value(tab_mask + 1); }, assign_tab},
+    {"overlap", [] { return int_to_value(page_overlap); },
+     [](const char *v) -> int { page_overlap = number(v); return TRUE; }},
+    {"jump", [] { return int_to_value(scroll_jump); },
+     [](const char *v) -> int { scroll_jump = number(v); return TRUE; }},
+    {"scroll", [] { return bool_to_value(term.scroll != nullptr); }, assign_scroll},
+};
+
+}  // namespace
+
+int find_editor_variable(const char *name)
+{
+    for (int row = 0; row < EDITOR_VARIABLE_COUNT; ++row)
+        if (strcmp(editor_variables[row].name, name) == 0) return row;
+    return -1;
+}
+
+const char *read_editor_variable(int row) { return editor_variables[row].read(); }
+
+int assign_editor_variable(int row, const char *value)
+{
+    Assigner assign = editor_variables[row].assign;
+    return assign != nullptr ? assign(value) : TRUE;
+}

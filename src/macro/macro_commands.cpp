@@ -1,0 +1,165 @@
+// Running command files, and the commands that store and run macros,
+// procedures, buffers and files.
+#include <cstdio>
+#include <cstring>
+
+#include "buffers/buffer.hpp"
+#include "command/bindings.hpp"
+#include "command/commands.hpp"
+#include "command/prompt.hpp"
+#include "display/message.hpp"
+#include "files/file_commands.hpp"
+#include "macro/macro_run.hpp"
+
+int run_file(const char *file_name)
+{
+    char name[BUFFER_NAME_SIZE];
+    make_buffer_name(name, file_name);
+    if (make_unique_name(name) != TRUE) return FALSE;
+    Buffer *buffer = find_buffer(name, TRUE, 0);
+    if (buffer == nullptr) return FALSE;
+    buffer->modes = MODE_VIEW;
+    Buffer *saved = current_buffer;
+    current_buffer = buffer;
+    int status = read_into_buffer(file_name, FALSE);
+    current_buffer = saved;
+    if (status != TRUE) return status;
+    status = run_buffer(buffer);
+    if (status != TRUE) return status;
+    if (buffer_in_list(buffer) && buffer->window_count == 0) free_buffer(buffer);
+    return TRUE;
+}
+
+namespace {
+
+// Runs the buffer named `name` n times, looked up afresh before each run so
+// that a macro that deletes its own buffer stops cleanly. `missing` is the
+// message for a buffer that does not exist.
+int run_named_buffer(const char *name, int n, const char *missing)
+{
+    if (find_buffer(name, FALSE, 0) == nullptr) {
+        message_write(missing);
+        return FALSE;
+    }
+    for (int i = 0; i < n; ++i) {
+        Buffer *buffer = find_buffer(name, FALSE, 0);
+        if (buffer == nullptr) {
+            message_write(missing);
+            return FALSE;
+        }
+        int status = run_buffer(buffer);
+        if (status != TRUE) return status;
+    }
+    return TRUE;
+}
+
+// Makes the buffer `name` the (emptied) receiver of the lines that follow.
+int start_storing(const char *name)
+{
+    Buffer *buffer = find_buffer(name, TRUE, BUFFER_INVISIBLE);
+    if (buffer == nullptr) {
+        message_write("Can not create macro");
+        return FALSE;
+    }
+    clear_buffer(buffer);
+    storing_macro = TRUE;
+    macro_store_buffer = buffer;
+    return TRUE;
+}
+
+void numbered_macro_name(char *name, int number) { snprintf(name, BUFFER_NAME_SIZE, "*Macro %02d*", number); }
+
+// "*" + name + "*", cut to a buffer name.
+void procedure_buffer_name(char *out, const char *name)
+{
+    out[0] = '*';
+    velmo::strncpy(out + 1, name, BUFFER_NAME_SIZE - 3);
+    size_t used = strlen(out);
+    out[used] = '*';
+    out[used + 1] = '\0';
+}
+
+}  // namespace
+
+int store_macro(int f, int n)
+{
+    if (!f) {
+        message_write("No macro specified");
+        return FALSE;
+    }
+    if (n < 1 || n > MACRO_COUNT) {
+        message_write("Macro number out of range");
+        return FALSE;
+    }
+    char name[BUFFER_NAME_SIZE];
+    numbered_macro_name(name, n);
+    return start_storing(name);
+}
+
+int store_procedure(int f, int n)
+{
+    if (f) return store_macro(f, n);
+    char name[BUFFER_NAME_SIZE];
+    int status = reply("Procedure name: ", name, BUFFER_NAME_SIZE - 2);
+    if (status != TRUE) return status;
+    char buffer_name[BUFFER_NAME_SIZE];
+    procedure_buffer_name(buffer_name, name);
+    return start_storing(buffer_name);
+}
+
+int execute_procedure(int f, int n)
+{
+    char name[BUFFER_NAME_SIZE];
+    int status = reply("Execute procedure: ", name, BUFFER_NAME_SIZE);
+    if (status != TRUE) return status;
+    char buffer_name[BUFFER_NAME_SIZE];
+    procedure_buffer_name(buffer_name, name);
+    return run_named_buffer(buffer_name, n, "No such procedure");
+}
+
+int execute_buffer(int f, int n)
+{
+    char name[BUFFER_NAME_SIZE];
+    int status = reply("Execute buffer: ", name, BUFFER_NAME_SIZE);
+    if (status != TRUE) return status;
+    return run_named_buffer(name, n, "No such buffer");
+}
+
+int execute_file(int f, int n)
+{
+    char file_name[TEXT_SIZE - 1];
+    int status = reply("File to execute: ", file_name, TEXT_SIZE - 1);
+    if (status != TRUE) return status;
+    const char *found = find_file_on_path(file_name, FALSE);
+    if (found == nullptr) return FALSE;
+    char path[TEXT_SIZE];
+    velmo::strncpy(path, found, TEXT_SIZE - 1);  // the search's buffer is reused by nested runs
+    for (int i = 0; i < n; ++i) {
+        status = run_file(path);
+        if (status != TRUE) return status;
+    }
+    return TRUE;
+}
+
+namespace {
+
+int execute_numbered_macro(int number, int n)
+{
+    char name[BUFFER_NAME_SIZE];
+    numbered_macro_name(name, number);
+    return run_named_buffer(name, n, "Macro not defined");
+}
+
+}  // namespace
+
+#define NUMBERED_MACRO(k) \
+    int execute_macro_##k(int, int n) { return execute_numbered_macro(k, n); }
+#define TEN_MACROS(t)                                                                               \
+    NUMBERED_MACRO(t##0) NUMBERED_MACRO(t##1) NUMBERED_MACRO(t##2) NUMBERED_MACRO(t##3)             \
+    NUMBERED_MACRO(t##4) NUMBERED_MACRO(t##5) NUMBERED_MACRO(t##6) NUMBERED_MACRO(t##7)             \
+    NUMBERED_MACRO(t##8) NUMBERED_MACRO(t##9)
+
+NUMBERED_MACRO(1) NUMBERED_MACRO(2) NUMBERED_MACRO(3) NUMBERED_MACRO(4) NUMBERED_MACRO(5)
+NUMBERED_MACRO(6) NUMBERED_MACRO(7) NUMBERED_MACRO(8) NUMBERED_MACRO(9)
+TEN_MACROS(1) TEN_MACROS(2) TEN_MACROS(3)
+NUMBERED_MACRO(40)

@@ -1,0 +1,70 @@
+// The set command: assigns a value to an editor or user variable.
+#include <cstring>
+
+#include "command/commands.hpp"
+#include "command/prompt.hpp"
+#include "display/message.hpp"
+#include "macro/command_line.hpp"
+#include "macro/trace.hpp"
+#include "macro/value.hpp"
+
+namespace {
+
+constexpr int NAME_ROOM = 11;  // a variable name given to set: at most 10 bytes
+
+// Appends `piece` to `text` (room TEXT_SIZE), cutting what does not fit.
+void append(char *text, const char *piece)
+{
+    size_t used = strlen(text);
+    velmo::strncpy(text + used, piece, TEXT_SIZE - 1 - static_cast<int>(used));
+}
+
+// The variable name: the next token of the executing line, not evaluated,
+// or a reply at the keyboard.
+int read_variable_name(char *name)
+{
+    if (!command_line_mode) return reply("Variable to set: ", name, NAME_ROOM - 1);
+    command_cursor = next_token(command_cursor != nullptr ? command_cursor : "", name, NAME_ROOM);
+    return TRUE;
+}
+
+// Shows "(((result:name:value)))" and waits for a key; FALSE on the abort key.
+int trace_assignment(int status, const char *name, const char *value)
+{
+    char text[TEXT_SIZE] = "(((";
+    append(text, bool_to_value(status));
+    append(text, ":");
+    append(text, name);
+    append(text, ":");
+    append(text, value);
+    append(text, ")))");
+    if (show_trace(text) == abort_key) {
+        message_force("(Macro aborted)");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+int set(int f, int n)
+{
+    char name[NAME_ROOM];
+    int status = read_variable_name(name);
+    if (status != TRUE) return status;
+    VariableRef ref = find_variable(name, NAME_ROOM);
+    if (ref.kind < 0) {
+        message_write("%%No such variable as '%s'", name);
+        return FALSE;
+    }
+    char value[TEXT_SIZE];
+    if (f) {
+        velmo::strncpy(value, int_to_value(n), TEXT_SIZE - 1);
+    } else {
+        status = reply("Value: ", value, TEXT_SIZE);
+        if (status != TRUE) return status;
+    }
+    status = assign_variable(ref, value);
+    if (macro_debug && trace_assignment(status, name, value) == FALSE) return FALSE;
+    return status;
+}
