@@ -2,21 +2,17 @@
 // or before an indented line (only at an empty line while justifying).
 #include "command/commands.hpp"
 #include "edit/motion.hpp"
+#include "edit/word.hpp"
 
 int justify_mode = 0;
 
 namespace {
 
-bool is_word_byte(int c)
-{
-    return (c >= 0x41 && c <= 0x5D) || (c >= 0x61 && c <= 0x7D) || (c >= '0' && c <= '9') || c >= 0xC0;
-}
-
-bool point_in_word()
+bool word_at_point()
 {
     const Window *w = current_window;
     if (w->dot_offset >= w->dot_line->used) return false;
-    return is_word_byte(static_cast<unsigned char>(w->dot_line->text[w->dot_offset]));
+    return is_word_char(static_cast<unsigned char>(w->dot_line->text[w->dot_offset]));
 }
 
 // True when `line` carries on the paragraph of the line above it.
@@ -31,7 +27,7 @@ void skip_forward_to_word(bool *moved)
 {
     bool ok;
     do ok = forward_character(FALSE, 1) == TRUE;
-    while (ok && !point_in_word());
+    while (ok && !word_at_point());
     *moved = ok;
 }
 
@@ -39,7 +35,7 @@ void skip_backward_to_word()
 {
     bool ok;
     do ok = backward_character(FALSE, 1) == TRUE;
-    while (ok && !point_in_word());
+    while (ok && !word_at_point());
 }
 
 void to_paragraph_end()
@@ -62,9 +58,12 @@ void to_paragraph_start()
     skip_backward_to_word();
     w->dot_offset = 0;
     while (w->dot_line->prev != header && continues_paragraph(w->dot_line)) w->dot_line = w->dot_line->prev;
+    // A paragraph that starts the buffer with a word is already at its first
+    // word; anywhere else point is on a separator or on blanks.
+    if (word_at_point()) return;
     bool ok;
     do ok = forward_character(FALSE, 1) == TRUE;
-    while (ok && !point_in_word());
+    while (ok && !word_at_point());
 }
 
 // Runs `move` n times; stops early once a pass leaves point where it was,
