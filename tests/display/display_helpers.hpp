@@ -1,0 +1,50 @@
+// Helpers shared by the display tests.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include "core/globals.hpp"
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/test_editor.hpp"
+
+// The first `columns` bytes of virtual row r.
+inline std::string virtual_text(int row) { return std::string(virtual_screen[row]->text, term.columns); }
+
+// "line 1\nline 2\n..." with n lines.
+inline std::string numbered_lines(int n)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) text += '\n';
+        text += "line " + std::to_string(i);
+    }
+    return text;
+}
+
+// Draws everything the flags ask for, then forgets what was sent.
+inline void draw_and_forget()
+{
+    update(FALSE);
+    fake.clear_log();
+}
+
+// Splits the screen by hand: the first window keeps rows 0 to upper_rows - 1
+// (mode line on upper_rows), a new window showing `buffer` takes the rest.
+inline Window *add_lower_window(int upper_rows, Buffer *buffer)
+{
+    Window *upper = window_list;
+    auto *w = static_cast<Window *>(calloc(1, sizeof(Window)));
+    w->buffer = buffer;
+    w->top_line = w->dot_line = buffer->header->next;
+    w->top_row = upper_rows + 1;
+    w->rows = term.last_row - 1 - w->top_row;
+    w->flags = WINDOW_HARD | WINDOW_MODE;
+    ++buffer->window_count;
+    upper->rows = upper_rows;
+    upper->flags |= WINDOW_HARD | WINDOW_MODE;
+    upper->next = w;
+    return w;
+}

@@ -1,0 +1,232 @@
+// What the update sends to the terminal: only changed bytes, erase to end of
+// line when it pays, the terminal's scroll for moved bands of rows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/line.hpp"
+#include "display/display_helpers.hpp"
+
+namespace {
+
+class PhysicalUpdate : public ::testing::Test {
+protected:
+    void SetUp() override { start(true); }
+
+    void start(bool can_scroll)
+    {
+        fresh_editor();
+        install_fake_terminal(24, 80, can_scroll);
+        set_text(numbered_lines(40));
+        current_buffer->flags |= BUFFER_CHANGED;  // the mode line already shows the change marker
+        draw_and_forget();
+    }
+
+    // The screen a full redraw would show for rows 0 to 21.
+    void expect_window_shows_from(int first_line)
+    {
+        for (int r = 0; r < 22; ++r) {
+            int n = first_line + r;
+            EXPECT_EQ(fake.row(r), n <= 40 ? "line " + std::to_string(n) : "") << "row " << r;
+        }
+    }
+};
+
+TEST_F(PhysicalUpdate, TypingACharacterSendsOnlyThatCharacter)
+{
+    set_point(3, 6);
+    ASSERT_EQ(insert_chars(1, 'x'), TRUE);
+    update(FALSE);
+    EXPECT_EQ(fake.output, "x");
+    EXPECT_EQ(fake.rows_written(), 1);
+    EXPECT_EQ(fake.row_writes[2], 1);
+    EXPECT_EQ(fake.ops, "move 2 6\n");  // after the 'x' the cursor is already in place
+    EXPECT_EQ(fake.flushes, 1);
+    EXPECT_EQ(fake.row(2), "line 3x");
+}
+
+TEST_F(PhysicalUpdate, ChangedSpanWithinARow)
+{
+    struct Case {
+        const char *name;
+        int offset, change;  // change > 0: insert that many 'X'; < 0: delete -change bytes
+        const char *sent;
+        int erase_ops;
+    } cases[] = {
+        {"insert in the middle", 2, 1, "Xcdefghij", 0},
+        {"insert near the end", 8, 2, "XXij", 0},
+        {"delete in the middle", 3, -1, "efghij ", 0},
+        {"delete 3 at the end: spaces", 7, -3, "   ", 0},
+        {"delete 4 at the end: erase", 6, -4, "", 1},
+        {"delete all: erase", 0, -10, "", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        set_text("abcdefghij\nnext");
+        current_buffer->flags |= BUFFER_CHANGED;
+        draw_and_forget();
+        set_point(1, c.offset);
+        if (c.change > 0)
+            insert_chars(c.change, 'X');
+        else
+            delete_chars(-c.change, FALSE);
+        update(FALSE);
+        EXPECT_EQ(fake.output, c.sent);
+        EXPECT_EQ(fake.count("erase_to_eol"), c.erase_ops);
+        EXPECT_EQ(fake.rows_written(), c.sent[0] != '\0' ? 1 : 0);
+        EXPECT_EQ(fake.grid[0], virtual_text(0));
+    }
+}
+
+TEST_F(PhysicalUpdate, NoEraseOnTerminalWithoutCe)
+{
+    eol_exists = FALSE;
+    set_point(12, 3);
+    delete_chars(4, FALSE);  // "line 12" becomes "lin"
+    fake.clear_log();
+    update(FALSE);
+    EXPECT_EQ(fake.output, "    ");
+    EXPECT_EQ(fake.count("erase_to_eol"), 0);
+}
+
+TEST_F(PhysicalUpdate, NothingToChangeSendsOnlyTheCursor)
+{
+    update(FALSE);
+    EXPECT_EQ(fake.bytes_sent, 0);
+    EXPECT_EQ(fake.ops, "");
+
+    set_point(5, 2);
+    current_window->flags |= WINDOW_MOVE;
+    update(FALSE);
+    EXPECT_EQ(fake.ops, "move 4 2\n");
+    EXPECT_EQ(fake.output, "");
+    EXPECT_EQ(fake.flushes, 2);
+}
+
+TEST_F(PhysicalUpdate, PointMovingBelowTheWindowScrollsOneLine)
+{
+    set_point(22, 0);
+    current_window->flags |= WINDOW_MOVE;
+    update(FALSE);
+    fake.clear_log();
+
+    set_point(23, 0);
+    current_window->flags |= WINDOW_MOVE;
+    update(FALSE);
+    EXPECT_EQ(fake.scrolls, 1);
+    EXPECT_EQ(fake.count("scroll 1 0 21"), 1);
+    expect_window_shows_from(2);
+    // Only the new bottom row and the mode line are written.
+    for (int r = 0; r < 21; ++r) EXPECT_EQ(fake.row_writes[r], 0) << "row " << r;
+    EXPECT_EQ(fake.row_writes[21], static_cast<int>(strlen("line 23")));
+}
+
+TEST_F(PhysicalUpdate, PointMovingAboveTheWindowScrollsDown)
+{
+    current_window->top_line = nth_line(current_buffer, 10);
+    set_point(10, 0);
+    current_window->flags |= WINDOW_HARD;
+    update(FALSE);
+    fake.clear_log();
+
+    set_point(9, 0);
+    current_window->flags |= WINDOW_MOVE;
+    update(FALSE);
+    EXPECT_EQ(fake.count("scroll 0 1 21"), 1);
+    expect_window_shows_from(9);
+    EXPECT_EQ(fake.row_writes[0], static_cast<int>(strlen("line 9")));
+    for (int r = 1; r < 22; ++r) EXPECT_EQ(fake.row_writes[r], 0) << "row " << r;
+}
+
+TEST_F(PhysicalUpdate, WithoutScrollTheWindowIsRedrawnRecentred)
+{
+    start(false);
+    set_point(22, 0);
+    current_window->flags |= WINDOW_MOVE;
+    update(FALSE);
+    fake.clear_log();
+    set_point(23, 0);
+    current_window->flags |= WINDOW_MOVE;
+    update(FALSE);
+    EXPECT_EQ(fake.scrolls, 0);
+    expect_window_shows_from(12);
+}
+
+TEST_F(PhysicalUpdate, NewlineAtStartOfRowFiveScrollsTheRowsBelow)
+{
+    set_point(6, 0);
+    ASSERT_EQ(split_line(), TRUE);
+    update(FALSE);
+    EXPECT_EQ(fake.count("scroll 5 6 16"), 1);
+    EXPECT_EQ(fake.row(5), "");
+    EXPECT_EQ(fake.row(6), "line 6");
+    EXPECT_EQ(fake.row(21), "line 21");
+    for (int r = 0; r < 22; ++r) EXPECT_EQ(fake.row_writes[r], 0) << "row " << r;
+}
+
+TEST_F(PhysicalUpdate, DeletingALineScrollsTheRowsBelowUp)
+{
+    set_point(5, 0);
+    ASSERT_EQ(delete_chars(static_cast<int32_t>(strlen("line 5")) + 1, FALSE), TRUE);
+    update(FALSE);
+    EXPECT_EQ(fake.scrolls, 1);
+    EXPECT_EQ(fake.row(4), "line 6");
+    EXPECT_EQ(fake.row(20), "line 22");
+    EXPECT_EQ(fake.row(21), "line 23");
+    for (int r = 0; r < 22; ++r) EXPECT_EQ(fake.grid[r], virtual_text(r)) << "row " << r;
+    EXPECT_LT(fake.rows_written(), 5);
+}
+
+// Rows written straight into both images: physical rows "A".."E" then
+// distinct rows; the virtual screen shows a new row 0 and then the first
+// `moved` physical rows one row lower, then something else.
+int scroll_for_band(int moved)
+{
+    const char *names[] = {"A", "B", "C", "D", "E"};
+    for (int r = 0; r < term.last_row; ++r) {
+        std::string p = r < 5 ? names[r] : "other " + std::to_string(r);
+        std::string v = r == 0 ? "new" : r <= moved ? names[r - 1] : "changed " + std::to_string(r);
+        memset(physical_screen[r]->text, ' ', term.columns);
+        memset(virtual_screen[r]->text, ' ', term.columns);
+        memcpy(physical_screen[r]->text, p.data(), p.size());
+        memcpy(virtual_screen[r]->text, v.data(), v.size());
+    }
+    return try_scroll(TRUE);
+}
+
+TEST_F(PhysicalUpdate, OnlyBandsOfThreeRowsOrMoreAreScrolled)
+{
+    EXPECT_EQ(scroll_for_band(2), FALSE);
+    EXPECT_EQ(fake.scrolls, 0);
+    EXPECT_EQ(scroll_for_band(3), TRUE);
+    EXPECT_EQ(fake.count("scroll 0 1 3"), 1);
+    EXPECT_EQ(std::string(physical_screen[3]->text, 1), "C");
+    EXPECT_EQ(std::string(physical_screen[0]->text, 3), "   ");  // uncovered row is blank
+    EXPECT_TRUE(virtual_screen[0]->flags & ROW_CHANGED);
+    EXPECT_EQ(physical_row, -1);  // the cursor is lost after a scroll
+}
+
+TEST_F(PhysicalUpdate, RowChangingVideoModeIsRewrittenWhole)
+{
+    // The mode line moves up when the window shrinks: its old row becomes text.
+    current_window->rows = 10;
+    current_window->flags |= WINDOW_HARD;
+    add_lower_window(10, current_buffer);
+    update(FALSE);
+    EXPECT_EQ(fake.reverse_row(10), std::string(80, 'R'));
+    EXPECT_EQ(fake.reverse_row(22), std::string(80, 'R'));
+    EXPECT_EQ(fake.reverse_row(11), "");
+    EXPECT_EQ(fake.row(11), "line 1");
+    for (int r = 0; r < 23; ++r) EXPECT_EQ(fake.grid[r], virtual_text(r)) << "row " << r;
+}
+
+TEST_F(PhysicalUpdate, GarbageClearsAndRedrawsEverything)
+{
+    screen_garbage = TRUE;
+    update(FALSE);
+    EXPECT_EQ(fake.count("erase_page"), 1);
+    for (int r = 0; r < 23; ++r) EXPECT_EQ(fake.grid[r], virtual_text(r)) << "row " << r;
+    EXPECT_EQ(fake.reverse_row(22), std::string(80, 'R'));
+}
+
+}  // namespace
