@@ -1,5 +1,7 @@
 // Refilling paragraphs to the fill column: fill-paragraph and
 // justify-paragraph.
+#include <string>
+
 #include "command/commands.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
@@ -15,25 +17,24 @@ struct FillStyle {
     bool period_spaces;  // a word ending in '.' is followed by one more space
 };
 
-// The word being moved from the old text to the new.
+// The word being moved from the old text to the new, whole however long.
 struct HeldWord {
-    char bytes[FILL_WORD_MAX];
-    int length = 0;
-    bool ends_sentence = false;  // its last byte (kept or not) was '.'
+    std::string bytes;
+    bool ends_sentence = false;  // its last byte is '.'
 };
 
-int insert_bytes(const char *bytes, int count)
+int insert_bytes(const std::string &bytes)
 {
-    for (int i = 0; i < count; ++i)
-        if (insert_chars(1, static_cast<unsigned char>(bytes[i])) != TRUE) return FALSE;
+    for (char c : bytes)
+        if (insert_chars(1, static_cast<unsigned char>(c)) != TRUE) return FALSE;
     return TRUE;
 }
 
 // Puts the held word after the new text: on this line when it fits within
 // the fill column, else at the start of a new one.
-int place_word(const HeldWord &word, bool first, const FillStyle &style, int *length)
+int place_word(const HeldWord &word, bool first, const FillStyle &style, long *length)
 {
-    if (first || *length + 1 + word.length <= fill_column) {
+    if (first || *length + 1 + static_cast<long>(word.bytes.size()) <= fill_column) {
         if (!first) {
             if (insert_chars(1, ' ') != TRUE) return FALSE;
             ++*length;
@@ -42,8 +43,8 @@ int place_word(const HeldWord &word, bool first, const FillStyle &style, int *le
         if (split_line() != TRUE || insert_chars(style.margin, ' ') != TRUE) return FALSE;
         *length = style.margin;
     }
-    if (insert_bytes(word.bytes, word.length) != TRUE) return FALSE;
-    *length += word.length;
+    if (insert_bytes(word.bytes) != TRUE) return FALSE;
+    *length += static_cast<long>(word.bytes.size());
     if (style.period_spaces && word.ends_sentence) {
         if (insert_chars(1, ' ') != TRUE) return FALSE;
         ++*length;
@@ -70,7 +71,7 @@ int take_byte(const Line *end_line, int *c, bool *last)
 // Moves the words from point to the end of the paragraph into new lines,
 // joined by single spaces and broken before a word that would pass the fill
 // column. `length` is the width already used on point's line.
-int refill(const Line *end_line, int length, const FillStyle &style)
+int refill(const Line *end_line, long length, const FillStyle &style)
 {
     HeldWord word;
     bool first = true;
@@ -79,14 +80,14 @@ int refill(const Line *end_line, int length, const FillStyle &style)
         int c;
         if (take_byte(end_line, &c, &last) != TRUE) return FALSE;
         if (c != ' ' && c != '\t') {
-            if (word.length < FILL_WORD_MAX) word.bytes[word.length++] = static_cast<char>(c);
+            word.bytes += static_cast<char>(c);
             word.ends_sentence = c == '.';
             continue;
         }
-        if (word.length == 0) continue;
+        if (word.bytes.empty()) continue;
         if (place_word(word, first, style, &length) != TRUE) return FALSE;
         first = false;
-        word.length = 0;
+        word.bytes.clear();
     }
     return split_line();
 }

@@ -33,6 +33,3 @@ bool step_back();
 
 // -n for a count turned around, without overflow.
 constexpr int reverse_count(int n) { return n == (-2147483647 - 1) ? 2147483647 : -n; }
-
-// A fill or justify word longer than this keeps only its first bytes.
-constexpr int FILL_WORD_MAX = 127;
