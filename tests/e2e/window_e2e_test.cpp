@@ -1,0 +1,82 @@
+// Windows in the running editor: splitting, moving between and deleting
+// windows, and keeping the layout when the terminal changes size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/harness.hpp"
+
+namespace {
+
+// Rows of the screen that show a mode line.
+std::vector<int> mode_line_rows(const Session &s)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < s.rows(); ++r)
+        if (s.row(r).find("VelmoEdit") != std::string::npos) rows.push_back(r);
+    return rows;
+}
+
+bool mode_lines_are(Session &s, const std::vector<int> &expected)
+{
+    return s.wait_for([&] { return mode_line_rows(s) == expected; });
+}
+
+std::string describe(const Session &s)
+{
+    std::string out = "mode lines at";
+    for (int r : mode_line_rows(s)) out += " " + std::to_string(r);
+    return out + "\n" + s.screen();
+}
+
+}  // namespace
+
+TEST(WindowE2E, SplitSwitchAndDeleteOthers)
+{
+    Session s;
+    ASSERT_TRUE(mode_lines_are(s, {22})) << describe(s);
+    s.keys("first<CR>second");
+    ASSERT_TRUE(s.wait_for_row(1, "second"));
+
+    s.keys("^X2");
+    ASSERT_TRUE(mode_lines_are(s, {10, 22})) << describe(s);
+    // Both windows show the buffer from its first line.
+    EXPECT_EQ(s.row(0), "first");
+    EXPECT_EQ(s.row(11), "first");
+    EXPECT_EQ(s.row(12), "second");
+    EXPECT_LT(s.cursor_row(), 10);
+
+    s.keys("^XO");
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() > 10 && s.cursor_row() < 22; })) << describe(s);
+    s.keys("!");
+    // Typing in the lower window shows in both.
+    ASSERT_TRUE(s.wait_for_row(12, "second!")) << describe(s);
+    EXPECT_TRUE(s.wait_for_row(1, "second!")) << describe(s);
+
+    s.keys("^X1");
+    ASSERT_TRUE(mode_lines_are(s, {22})) << describe(s);
+    EXPECT_EQ(s.row(1), "second!");
+    EXPECT_EQ(s.row(11), "");
+}
+
+TEST(WindowE2E, TerminalResizeKeepsTheWindowsTiled)
+{
+    Session s;
+    s.keys("^X2");
+    ASSERT_TRUE(mode_lines_are(s, {10, 22})) << describe(s);
+
+    // Fewer rows: the bottom window keeps its top row and loses rows below.
+    s.resize(20, 80);
+    ASSERT_TRUE(mode_lines_are(s, {10, 18})) << describe(s);
+
+    // Too few rows for the bottom window: it goes, the top one fills the screen.
+    s.resize(12, 80);
+    ASSERT_TRUE(mode_lines_are(s, {10})) << describe(s);
+
+    // More rows go to the bottom window.
+    s.resize(24, 80);
+    ASSERT_TRUE(mode_lines_are(s, {22})) << describe(s);
+    s.keys("hello");
+    EXPECT_TRUE(s.wait_for_row(0, "hello")) << describe(s);
+}
