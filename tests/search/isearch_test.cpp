@@ -1,0 +1,166 @@
+// Incremental search: typing, rubout replay, repeat keys, the keys that end
+// the search, and the echo on the message line.
+#include "command/commands.hpp"
+#include "display/terminal.hpp"
+#include "search/search_fixture.hpp"
+
+namespace {
+
+struct IsearchCase {
+    const char *text;
+    int start;           // point index before the command
+    const char *old;     // search_pattern before the command
+    const char *keys;    // typed, ending with ESC unless the case ends otherwise
+    bool reverse;        // reverse-incremental-search
+    int point;           // point index afterwards
+    const char *string;  // search_pattern afterwards
+};
+
+TEST(SearchIncremental, KeyTable)
+{
+    const IsearchCase cases[] = {
+        {"xabcx", 0, "", "abc\x1b", false, 4, "abc"},
+        {"xabcx", 0, "", "abc\x7f\x1b", false, 3, "ab"},        // rubout replays "ab"
+        {"xabcx", 0, "", "abc\b\b\x1b", false, 2, "a"},
+        {"xabcx", 0, "", "azc\x7f\x7f" "b\x1b", false, 3, "ab"}, // matching resumes
+        {"xabcx", 0, "", "\x7f", false, 0, ""},                  // rubout alone ends the search
+        {"ab ab ab", 0, "ab", "\x13\x1b", false, 2, "ab"},      // ^S first: the old pattern
+        {"ab ab ab", 0, "ab", "\x13\x13\x1b", false, 5, "ab"},
+        {"ab ab ab", 0, "ab", "\x18\x13\x7f\x1b", false, 2, "ab"},
+        {"ab ab ab", 0, "", "ab\x13\x13\x1b", false, 8, "ab"},  // ^S after typing: the next one
+        {"ab ab ab", 0, "", "ab\x13\x12\x1b", false, 3, "ab"},  // ^R: backward from point
+        {"ab ab ab", 0, "", "ab\x13\x12\x12\x1b", false, 0, "ab"},
+        {"ab ab ab", 8, "ab", "\x12\x1b", false, 3, "ab"},      // ^R first: back one, then the old pattern
+        {"ab ab ab", 8, "", "ab\x1b", true, 6, "ab"},
+        {"ab ab ab", 8, "", "ab\x12\x1b", true, 3, "ab"},
+        {"ab\ncd", 0, "", "b\rc\x1b", false, 4, "b\nc"},         // Return adds a line end
+        {"a\tb", 0, "", "\tb\x1b", false, 3, "\tb"},
+        {"a\x01" "b", 0, "", "\x11\x01" "b\x1b", false, 3, "\x01" "b"},  // ^Q quotes
+        {"aXb", 0, "", "x\x1b", false, 2, "x"},                  // folding as in searches
+    };
+    for (const IsearchCase &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " keys " + c.keys);
+        fresh_search(c.text);
+        set_search_pattern(c.old);
+        set_point_index(c.start);
+        type(c.keys);
+        EXPECT_EQ(c.reverse ? reverse_incremental_search(FALSE, 1) : incremental_search(FALSE, 1), FALSE);
+        EXPECT_EQ(point_index(), c.point);
+        EXPECT_STREQ(search_pattern, c.string);
+        EXPECT_EQ(fake.input_exhausted, 0);
+        EXPECT_TRUE(fake.input.empty());
+    }
+}
+
+TEST(SearchIncremental, AbortPutsPointBack)
+{
+    fresh_search("xabcx abc");
+    set_point_index(1);
+    type("bc\x07");
+    EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
+    EXPECT_EQ(point_index(), 1);
+    EXPECT_EQ(message_line(), "(search failed)");
+    EXPECT_STREQ(search_pattern, "bc");  // the string stays
+
+    fresh_search("ab ab");
+    set_point_index(5);
+    type("ab\x07");
+    EXPECT_EQ(reverse_incremental_search(FALSE, 1), FALSE);
+    EXPECT_EQ(point_index(), 5);
+}
+
+TEST(SearchIncremental, ControlKeyIsHandedToTheCommandLoop)
+{
+    fresh_search("xabcx");
+    int (*own_get_char)() = term.get_char;
+    type("ab\x06q");
+    EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
+    EXPECT_EQ(point_index(), 3);
+    EXPECT_EQ(pushed_back_key, 6);
+    EXPECT_EQ(term.get_char(), 6);  // the next read gives the key back once
+    EXPECT_EQ(pushed_back_key, -1);
+    EXPECT_EQ(term.get_char, own_get_char);
+    EXPECT_EQ(term.get_char(), 'q');
+
+    fresh_search("xabcx");
+    type("a\x0e");
+    EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
+    EXPECT_EQ(take_pushed_back_key(), 0x0e);
+    EXPECT_EQ(take_pushed_back_key(), -1);
+    EXPECT_EQ(term.get_char, own_get_char);
+
+    fresh_search("xabcx");
+    type("a\x1b");  // the meta key ends the search and hands back nothing
+    EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
+    EXPECT_EQ(pushed_back_key, -1);
+}
+
+TEST(SearchIncremental, BeepsOnceTheStringFails)
+{
+    fresh_search("xabcx");
+    type("abzz");
+    fake.beeps = 0;
+    type("\x7f\x7f" "c\x1b");
+    EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
+    EXPECT_EQ(point_index(), 4);
+    EXPECT_GE(fake.beeps, 2);
+}
+
+TEST(SearchIncremental, LaterSearchesUseTheString)
+{
+    fresh_search("ab xy ab xy", MODE_MAGIC);
+    set_search_pattern("a.");
+    ASSERT_EQ(compile_pattern(), TRUE);
+    type("xy\x1b");
+    incremental_search(FALSE, 1);
+    EXPECT_EQ(point_index(), 5);
+    EXPECT_STREQ(reversed_pattern, "yx");
+    EXPECT_EQ(match_length, 2);
+    type("\x1b");
+    EXPECT_EQ(search_forward(FALSE, 1), TRUE);
+    EXPECT_EQ(point_index(), 11);
+    EXPECT_EQ(hunt_backward(FALSE, 1), TRUE);
+    EXPECT_EQ(point_index(), 9);
+}
+
+TEST(SearchIncremental, PromptAndEcho)
+{
+    fresh_search("a\tb\nc");
+    set_search_pattern("\t%");
+    type("\x7f");
+    incremental_search(FALSE, 1);
+    EXPECT_NE(fake.output.find("ISearch:  (^I%)<Meta>: "), std::string::npos);
+
+    fresh_search("a\tb\nc");
+    type("\tb\r\x1b");
+    incremental_search(FALSE, 1);
+    EXPECT_NE(fake.output.find("<TAB>b<NL>"), std::string::npos);
+}
+
+TEST(SearchIncremental, EchoWidthsAndTheLastColumn)
+{
+    fresh_search("");
+    const struct {
+        int ch;
+        int width;
+    } rows[] = {{'x', 1}, {'\n', 4}, {'\t', 5}, {127, 2}, {1, 2}, {0xE9, 1}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.ch);
+        EXPECT_EQ(echochar(r.ch, 10), 10 + r.width);
+    }
+    fake.clear_log();
+    EXPECT_EQ(echochar('\t', term.columns - 3), term.columns + 2);
+    EXPECT_EQ(fake.output, "<T");  // nothing goes into the last column
+    EXPECT_EQ(fake.bottom_right_writes, 0);
+}
+
+TEST(SearchIncremental, StringTooLong)
+{
+    fresh_search(std::string(200, 'a'));
+    type(std::string(128, 'a'));
+    EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
+    EXPECT_EQ(std::string(search_pattern), std::string(127, 'a'));
+    EXPECT_EQ(point_index(), 127);
+}
+
+}  // namespace
