@@ -1,0 +1,304 @@
+// Reading files into buffers, inserting them, finding them in buffers of
+// their own, and the names those buffers get.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "buffers/buffer.hpp"
+#include "command/commands.hpp"
+#include "files/file_commands.hpp"
+#include "files/temp_dir.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+std::string message_line() { return fake.row(fake.rows - 1); }
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { fresh_editor(); }
+    TempDir dir;
+};
+
+TEST_F(FileCommandsTest, ReadReportsTheCountOfLines)
+{
+    struct Case {
+        const char *text;
+        const char *report;
+        const char *buffer;
+    } cases[] = {
+        {"", "(Read 0 lines)", ""},
+        {"only", "(Read 1 line)", "only"},
+        {"a\nb\n", "(Read 2 lines)", "a\nb"},
+        {"a\nb", "(Read 2 lines)", "a\nb"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        put_file(dir.file("f"), c.text);
+        current_buffer->flags |= BUFFER_INVISIBLE;
+        EXPECT_EQ(read_into_buffer(dir.file("f").c_str(), FALSE), TRUE);
+        EXPECT_EQ(message_line(), c.report);
+        EXPECT_EQ(buffer_text(), c.buffer);
+        EXPECT_EQ(current_buffer->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE | BUFFER_TRUNCATED), 0);
+        EXPECT_STREQ(current_buffer->file_name, dir.file("f").c_str());
+        EXPECT_EQ(current_window->dot_line, current_buffer->header->next);
+    }
+}
+
+TEST_F(FileCommandsTest, MissingFileIsANewFileThatKeepsItsName)
+{
+    set_text("old text");
+    EXPECT_EQ(read_into_buffer(dir.file("nothing").c_str(), FALSE), FALSE);
+    EXPECT_EQ(message_line(), "(New file)");
+    EXPECT_EQ(buffer_text(), "");
+    EXPECT_STREQ(current_buffer->file_name, dir.file("nothing").c_str());
+}
+
+TEST_F(FileCommandsTest, DiscardChangesAnsweredNoKeepsTheText)
+{
+    set_text("edited");
+    current_buffer->flags |= BUFFER_CHANGED;
+    put_file(dir.file("f"), "file\n");
+    fake.queue("n");
+    EXPECT_EQ(read_into_buffer(dir.file("f").c_str(), FALSE), FALSE);
+    EXPECT_EQ(buffer_text(), "edited");
+    EXPECT_NE(current_buffer->flags & BUFFER_CHANGED, 0);
+    EXPECT_EQ(message_line(), "Discard changes (y/n)?");
+}
+
+TEST_F(FileCommandsTest, ReadStopsAfter400001Lines)
+{
+    std::string text;
+    for (int i = 0; i < 400002; ++i) text += "l\n";
+    put_file(dir.file("many"), text);
+    EXPECT_EQ(read_into_buffer(dir.file("many").c_str(), FALSE), TRUE);
+    EXPECT_EQ(message_line(), "(OUT OF MEMORY, Read 400001 lines)");
+    EXPECT_NE(current_buffer->flags & BUFFER_TRUNCATED, 0);
+
+    text.resize(text.size() - 2);  // 400001 lines fit
+    put_file(dir.file("many"), text);
+    current_buffer->flags &= ~BUFFER_TRUNCATED;
+    EXPECT_EQ(read_into_buffer(dir.file("many").c_str(), FALSE), TRUE);
+    EXPECT_EQ(message_line(), "(Read 400001 lines)");
+    EXPECT_EQ(current_buffer->flags & BUFFER_TRUNCATED, 0);
+}
+
+TEST_F(FileCommandsTest, LargeFileReadsAndWritesBackQuickly)
+{
+    std::string text;
+    std::string line(62, 'x');
+    for (int i = 0; i < 400000; ++i) text += line + std::to_string(i % 10) + "\n";  // 25.2 MB
+    put_file(dir.file("big"), text);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(read_into_buffer(dir.file("big").c_str(), FALSE), TRUE);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(message_line(), "(Read 400000 lines)");
+    EXPECT_LT(seconds, 2.0) << "reading took " << seconds << " s";
+    ASSERT_EQ(write_buffer(dir.file("copy").c_str()), TRUE);
+    EXPECT_TRUE(get_file(dir.file("copy")) == text);
+}
+
+TEST_F(FileCommandsTest, InsertPutsLinesBeforePointsLine)
+{
+    set_text("first\nsecond");
+    set_point(1, 3);
+    put_file(dir.file("ins"), "x\ny\n");
+    EXPECT_EQ(insert_file_text(dir.file("ins").c_str()), TRUE);
+    EXPECT_EQ(buffer_text(), "x\ny\nfirst\nsecond");
+    EXPECT_EQ(message_line(), "(Inserted 2 lines)");
+    EXPECT_EQ(current_window->dot_line, nth_line(current_buffer, 3));
+    EXPECT_EQ(current_window->dot_offset, 0);
+    EXPECT_EQ(current_window->mark_line, nth_line(current_buffer, 1));
+    EXPECT_NE(current_buffer->flags & BUFFER_CHANGED, 0);
+}
+
+TEST_F(FileCommandsTest, InsertReportsAndFailures)
+{
+    set_text("a\nb");
+    set_point(2, 0);
+    put_file(dir.file("one"), "only\n");
+    EXPECT_EQ(insert_file_text(dir.file("one").c_str()), TRUE);
+    EXPECT_EQ(message_line(), "(Inserted 1 line)");
+    EXPECT_EQ(buffer_text(), "a\nonly\nb");
+    put_file(dir.file("empty"), "");
+    EXPECT_EQ(insert_file_text(dir.file("empty").c_str()), TRUE);
+    EXPECT_EQ(message_line(), "(Inserted 0 line)");
+    EXPECT_EQ(current_window->mark_line, current_window->dot_line);
+
+    set_text("a");
+    EXPECT_EQ(insert_file_text(dir.file("none").c_str()), FALSE);
+    EXPECT_EQ(message_line(), "(No such file)");
+    EXPECT_NE(current_buffer->flags & BUFFER_CHANGED, 0);
+}
+
+TEST_F(FileCommandsTest, FindFileAgainShowsTheOldBuffer)
+{
+    put_file(dir.file("f.txt"), "disk\n");
+    EXPECT_EQ(find_file_buffer(dir.file("f.txt").c_str(), FALSE), TRUE);
+    Buffer *b = current_buffer;
+    EXPECT_STREQ(b->name, "f.txt");
+    put_file(dir.file("f.txt"), "changed on disk\n");
+    switch_buffer(find_buffer("main", FALSE, 0));
+    EXPECT_EQ(find_file_buffer(dir.file("f.txt").c_str(), FALSE), TRUE);
+    EXPECT_EQ(current_buffer, b);
+    EXPECT_EQ(buffer_text(), "disk");
+    EXPECT_EQ(message_line(), "(Old buffer)");
+}
+
+TEST_F(FileCommandsTest, SameBaseNameAsksForABufferName)
+{
+    ASSERT_EQ(mkdir(dir.file("one").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("two").c_str(), 0755), 0);
+    put_file(dir.file("one/x.c"), "one\n");
+    put_file(dir.file("two/x.c"), "two\n");
+    ASSERT_EQ(find_file_buffer(dir.file("one/x.c").c_str(), FALSE), TRUE);
+    fake.queue("other\r");
+    ASSERT_EQ(find_file_buffer(dir.file("two/x.c").c_str(), FALSE), TRUE);
+    EXPECT_STREQ(current_buffer->name, "other");
+    EXPECT_EQ(buffer_text(), "two");
+    EXPECT_EQ(buffer_text(find_buffer("x.c", FALSE, 0)), "one");
+}
+
+TEST_F(FileCommandsTest, EmptyBufferNameReusesTheBuffer)
+{
+    ASSERT_EQ(mkdir(dir.file("one").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("two").c_str(), 0755), 0);
+    put_file(dir.file("one/x.c"), "one\n");
+    put_file(dir.file("two/x.c"), "two\n");
+    ASSERT_EQ(find_file_buffer(dir.file("one/x.c").c_str(), FALSE), TRUE);
+    Buffer *first = current_buffer;
+    switch_buffer(find_buffer("main", FALSE, 0));
+    fake.queue("\r");
+    ASSERT_EQ(find_file_buffer(dir.file("two/x.c").c_str(), FALSE), TRUE);
+    EXPECT_EQ(current_buffer, first);
+    EXPECT_EQ(buffer_text(), "two");
+    EXPECT_EQ(current_window->dot_line, first->header->next);
+    EXPECT_EQ(first->window_count, 1);
+}
+
+TEST_F(FileCommandsTest, MakeBufferName)
+{
+    struct Case {
+        const char *file;
+        const char *name;
+    } cases[] = {
+        {"/tmp/x.c;3", "x.c"},
+        {"plain", "plain"},
+        {"dir/sub/", ""},
+        {"/a/sixteen_chars_.txt", "sixteen_chars_."},
+        {"abcdefghijklmnop", "abcdefghijklmno"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        char name[BUFFER_NAME_SIZE];
+        make_buffer_name(name, c.file);
+        EXPECT_STREQ(name, c.name);
+    }
+}
+
+TEST_F(FileCommandsTest, MakeUniqueName)
+{
+    struct Case {
+        std::vector<const char *> taken;
+        const char *start;
+        const char *result;
+    } cases[] = {
+        {{"main0"}, "main", "main1"},
+        {{"x", "x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9"}, "x", "x90"},
+        {{}, "free", "free"},
+        {{"abcdefghijklmno"}, "abcdefghijklmno", "abcdefghijklmn0"},
+        {{"abcdefghijklmn9", "abcdefghijklm10"}, "abcdefghijklmn9", "abcdefghijklm11"},
+        {{"abcdefghijkl999"}, "abcdefghijkl999", "abcdefghijk1000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        fresh_editor();
+        for (const char *t : c.taken) find_buffer(t, TRUE, 0);
+        char name[BUFFER_NAME_SIZE];
+        velmo::strncpy(name, c.start, BUFFER_NAME_SIZE - 1);
+        EXPECT_EQ(make_unique_name(name), TRUE);
+        EXPECT_STREQ(name, c.result);
+    }
+}
+
+TEST_F(FileCommandsTest, MakeUniqueNameFailsWhenNoNameIsLeft)
+{
+    find_buffer("999999999999999", TRUE, 0);
+    char name[BUFFER_NAME_SIZE] = "999999999999999";
+    EXPECT_EQ(make_unique_name(name), FALSE);
+    EXPECT_EQ(message_line(), "%Cannot make a unique buffer name");
+}
+
+TEST_F(FileCommandsTest, SaveFileCases)
+{
+    set_text("text");
+    velmo::strncpy(current_buffer->file_name, dir.file("s").c_str(), FILE_NAME_SIZE - 1);
+    EXPECT_EQ(save_file(FALSE, 1), TRUE);  // unchanged: nothing written
+    EXPECT_EQ(dir.entries().size(), 0u);
+
+    current_buffer->flags |= BUFFER_CHANGED | BUFFER_TRUNCATED;
+    fake.queue("n");
+    EXPECT_EQ(save_file(FALSE, 1), FALSE);
+    EXPECT_EQ(message_line(), "(Aborted)");
+    EXPECT_EQ(dir.entries().size(), 0u);
+
+    fake.queue("y");
+    EXPECT_EQ(save_file(FALSE, 1), TRUE);
+    EXPECT_EQ(get_file(dir.file("s")), "text\n");
+
+    current_buffer->flags |= BUFFER_CHANGED;
+    current_buffer->file_name[0] = '\0';
+    EXPECT_EQ(save_file(FALSE, 1), FALSE);
+    EXPECT_EQ(message_line(), "No file name");
+}
+
+TEST_F(FileCommandsTest, RestrictedModeRefusesFileCommands)
+{
+    restricted = 1;
+    for (CommandFunction c : {read_file, insert_file, find_file, view_file, write_file, change_file_name}) {
+        fake.clear_log();
+        EXPECT_EQ(c(FALSE, 1), FALSE);
+        EXPECT_EQ(message_line(), "(That command is RESTRICTED)");
+    }
+    restricted = 0;
+}
+
+TEST_F(FileCommandsTest, ViewOfANewFileDoesNotSetView)
+{
+    fake.queue(dir.file("nofile") + "\r");
+    EXPECT_EQ(view_file(FALSE, 1), FALSE);
+    EXPECT_EQ(current_buffer->modes & MODE_VIEW, 0);
+
+    put_file(dir.file("v"), "see\n");
+    fake.queue(dir.file("v") + "\r");
+    EXPECT_EQ(view_file(FALSE, 1), TRUE);
+    EXPECT_NE(current_buffer->modes & MODE_VIEW, 0);
+    EXPECT_EQ(save_file(FALSE, 1), FALSE);  // VIEW refuses it
+}
+
+TEST_F(FileCommandsTest, ChangeFileNameLeavesViewMode)
+{
+    current_buffer->modes |= MODE_VIEW;
+    fake.queue("renamed\r");
+    EXPECT_EQ(change_file_name(FALSE, 1), TRUE);
+    EXPECT_STREQ(current_buffer->file_name, "renamed");
+    EXPECT_EQ(current_buffer->modes & MODE_VIEW, 0);
+    fake.queue("\r");
+    EXPECT_EQ(change_file_name(FALSE, 1), TRUE);
+    EXPECT_STREQ(current_buffer->file_name, "");
+}
+
+TEST_F(FileCommandsTest, WriteFileNamesTheBuffer)
+{
+    set_text("w");
+    current_buffer->flags |= BUFFER_CHANGED;
+    fake.queue(dir.file("w") + "\r");
+    EXPECT_EQ(write_file(FALSE, 1), TRUE);
+    EXPECT_STREQ(current_buffer->file_name, dir.file("w").c_str());
+    EXPECT_EQ(current_buffer->flags & BUFFER_CHANGED, 0);
+    EXPECT_EQ(get_file(dir.file("w")), "w\n");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Line I/O: lines come out of a file exactly as they went in, whatever their
+// length or bytes, in both reading modes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/crypt.hpp"
+#include "files/file_io.hpp"
+#include "files/temp_dir.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+std::vector<std::string> read_lines(const std::string &path, int *last_status = nullptr)
+{
+    std::vector<std::string> lines;
+    EXPECT_EQ(file_open_read(path.c_str()), FILE_OK);
+    int s;
+    while ((s = file_read_line()) == FILE_OK) {
+        EXPECT_EQ(static_cast<size_t>(line_length), strlen(line_buffer));
+        lines.emplace_back(line_buffer, static_cast<size_t>(line_length));
+    }
+    if (last_status != nullptr) *last_status = s;
+    EXPECT_EQ(file_close(), FILE_OK);
+    return lines;
+}
+
+void write_lines(const std::string &path, const std::vector<std::string> &lines)
+{
+    ASSERT_EQ(file_open_write(path.c_str()), FILE_OK);
+    for (const std::string &l : lines)
+        ASSERT_EQ(file_write_line(l.data(), static_cast<int32_t>(l.size())), FILE_OK);
+    ASSERT_EQ(file_close(), FILE_OK);
+}
+
+std::string high_bytes()
+{
+    std::string s;
+    for (int c = 0x80; c <= 0xFF; ++c) s += static_cast<char>(c);
+    return s;
+}
+
+struct RoundTrip {
+    const char *name;
+    std::string file;                 // bytes on disk
+    std::vector<std::string> lines;   // lines read from it
+    std::string written;              // bytes the lines write back
+};
+
+std::vector<RoundTrip> round_trips()
+{
+    std::string l127(127, 'q'), l300(300, 'r'), mib(1 << 20, 'm');
+    std::string ff127 = std::string(126, 'f') + "\xff";
+    return {
+        {"two lines", "a\nb\n", {"a", "b"}, "a\nb\n"},
+        {"no final line break", "a\nb", {"a", "b"}, "a\nb\n"},
+        {"empty file", "", {}, ""},
+        {"empty lines", "\n\n", {"", ""}, "\n\n"},
+        {"CR LF lines", "x\r\ny\r\n", {"x\r", "y\r"}, "x\r\ny\r\n"},
+        {"127-byte line", l127 + "\nz\n", {l127, "z"}, l127 + "\nz\n"},
+        {"300-byte line", l300 + "\n", {l300}, l300 + "\n"},
+        {"127th byte 0xFF", ff127 + "\nnext\n", {ff127, "next"}, ff127 + "\nnext\n"},
+        {"1 MiB line", mib + "\nafter\n", {mib, "after"}, mib + "\nafter\n"},
+        {"bytes 0x80-0xFF", high_bytes() + "\n\xff\n", {high_bytes(), "\xff"}, high_bytes() + "\n\xff\n"},
+    };
+}
+
+class FileIoTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        fresh_editor();
+        read_by_char = GetParam();
+        crypt_active = 0;
+    }
+    void TearDown() override { read_by_char = 0; }
+    TempDir dir;
+};
+
+TEST_P(FileIoTest, LinesRoundTripByteForByte)
+{
+    for (const RoundTrip &c : round_trips()) {
+        SCOPED_TRACE(c.name);
+        put_file(dir.file("in"), c.file);
+        int last = -1;
+        std::vector<std::string> lines = read_lines(dir.file("in"), &last);
+        EXPECT_EQ(last, FILE_EOF);
+        EXPECT_EQ(lines, c.lines);
+        write_lines(dir.file("out"), lines);
+        EXPECT_EQ(get_file(dir.file("out")), c.written);
+    }
+}
+
+TEST_P(FileIoTest, NulBytesAreLeftOut)
+{
+    put_file(dir.file("nul"), std::string("a\0b\n\0\0\nc\0", 10));
+    EXPECT_EQ(read_lines(dir.file("nul")), (std::vector<std::string>{"ab", "", "c"}));
+}
+
+TEST_P(FileIoTest, LineBufferReturnsToBaseSizeAfterLongLine)
+{
+    put_file(dir.file("long"), std::string(5000, 'x') + "\nshort\n");
+    ASSERT_EQ(file_open_read(dir.file("long").c_str()), FILE_OK);
+    ASSERT_EQ(file_read_line(), FILE_OK);
+    EXPECT_EQ(line_length, 5000);
+    EXPECT_GE(line_capacity, 5001u);
+    ASSERT_EQ(file_read_line(), FILE_OK);
+    EXPECT_STREQ(line_buffer, "short");
+    EXPECT_EQ(line_capacity, LINE_BUFFER_BASE);
+    EXPECT_EQ(file_read_line(), FILE_EOF);
+    EXPECT_EQ(file_read_line(), FILE_EOF);
+    EXPECT_EQ(file_close(), FILE_OK);
+    EXPECT_EQ(line_buffer, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FileIoTest, ::testing::Values(0, 1),
+                         [](const auto &info) { return info.param ? "CharacterMode" : "BlockMode"; });
+
+TEST(FileIo, EncipheredLinesReadBackWithTheSameState)
+{
+    fresh_editor();
+    TempDir dir;
+    std::vector<std::string> plain = {"Secret text, line one", "\tline two\x01\xfe", ""};
+    crypt_active = 1;
+    crypt_bytes(nullptr, 0);
+    write_lines(dir.file("c"), plain);
+    std::string disk = get_file(dir.file("c"));
+    EXPECT_NE(disk.substr(0, 6), "Secret");
+    EXPECT_EQ(std::count(disk.begin(), disk.end(), '\n'), 3);
+    crypt_bytes(nullptr, 0);
+    EXPECT_EQ(read_lines(dir.file("c")), plain);
+    crypt_active = 0;
+}
+
+TEST(FileIo, OpenFailuresAndExistence)
+{
+    fresh_editor();
+    TempDir dir;
+    EXPECT_EQ(file_open_read(dir.file("missing").c_str()), FILE_NOT_FOUND);
+    EXPECT_EQ(file_exists(dir.file("missing").c_str()), FALSE);
+    put_file(dir.file("here"), "x\n");
+    EXPECT_EQ(file_exists(dir.file("here").c_str()), TRUE);
+    EXPECT_EQ(file_open_write(dir.file("no/such/dir").c_str()), FILE_ERROR);
+    EXPECT_EQ(fake.row(23), "Cannot open file for writing");
+}
+
+TEST(FileIo, ReadingADirectoryIsAReadError)
+{
+    fresh_editor();
+    TempDir dir;
+    ASSERT_EQ(file_open_read(dir.path().c_str()), FILE_OK);
+    EXPECT_EQ(file_read_line(), FILE_ERROR);
+    EXPECT_EQ(fake.row(23), "File read error");
+    file_close();
+}
+
+TEST(FileIo, EmptyLineWritesOneLineBreak)
+{
+    fresh_editor();
+    TempDir dir;
+    write_lines(dir.file("e"), {""});
+    EXPECT_EQ(get_file(dir.file("e")), "\n");
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// Saving never loses the file it replaces: a failed save leaves the original
+// and the changed buffer, and a good one keeps permissions, owner, group and
+// symbolic links.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "command/commands.hpp"
+#include "files/file_commands.hpp"
+#include "files/file_io.hpp"
+#include "files/file_write.hpp"
+#include "files/temp_dir.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+// Runs `body` in a child process and gives its exit status (-1 if it did not
+// exit normally within the time allowed).
+int in_child(const std::function<int()> &body)
+{
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    for (int waited = 0; waited < 200; ++waited) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+class SaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fresh_editor();
+        saved_umask = umask(022);
+    }
+    void TearDown() override { umask(saved_umask); }
+
+    // The current buffer holds `text` and names `path` as its changed file.
+    void edit(const std::string &path, const std::string &text)
+    {
+        set_text(text);
+        velmo::strncpy(current_buffer->file_name, path.c_str(), FILE_NAME_SIZE - 1);
+        current_buffer->flags |= BUFFER_CHANGED;
+    }
+
+    TempDir dir;
+    mode_t saved_umask = 0;
+};
+
+TEST_F(SaveTest, NewFileGetsMode0666LessUmask)
+{
+    edit(dir.file("new"), "one\ntwo");
+    ASSERT_EQ(save_file(FALSE, 1), TRUE);
+    EXPECT_EQ(get_file(dir.file("new")), "one\ntwo\n");
+    EXPECT_EQ(mode_of(dir.file("new")), 0644u);
+    EXPECT_EQ(current_buffer->flags & BUFFER_CHANGED, 0);
+    EXPECT_EQ(fake.row(23), "(Wrote 2 lines)");
+}
+
+TEST_F(SaveTest, ReplacementKeepsPermissionsAndLeavesNoTemporaryFile)
+{
+    std::string path = dir.file("f");
+    put_file(path, "old\n");
+    chmod(path.c_str(), 0751);
+    ino_t before = inode_of(path);
+    edit(path, "new");
+    ASSERT_EQ(save_file(FALSE, 1), TRUE);
+    EXPECT_EQ(get_file(path), "new\n");
+    EXPECT_EQ(mode_of(path), 0751u);
+    EXPECT_NE(inode_of(path), before);  // a new file took the old one's place
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"f"});
+    EXPECT_EQ(fake.row(23), "(Wrote 1 line)");
+}
+
+TEST_F(SaveTest, SymbolicLinkIsFollowedAndKept)
+{
+    ASSERT_EQ(mkdir(dir.file("real").c_str(), 0755), 0);
+    std::string target = dir.file("real/t.txt"), link = dir.file("link.txt");
+    put_file(target, "old\n");
+    chmod(target.c_str(), 0600);
+    ASSERT_EQ(symlink("real/t.txt", link.c_str()), 0);
+    edit(link, "through the link");
+    ASSERT_EQ(save_file(FALSE, 1), TRUE);
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(get_file(target), "through the link\n");
+    EXPECT_EQ(mode_of(target), 0600u);
+    EXPECT_EQ(dir.entries("real"), std::set<std::string>{"t.txt"});
+}
+
+TEST_F(SaveTest, FileWithTwoLinksIsWrittenInPlace)
+{
+    std::string path = dir.file("a"), other = dir.file("b");
+    put_file(path, "old\n");
+    ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    ino_t before = inode_of(path);
+    edit(path, "shared");
+    ASSERT_EQ(file_open_write(path.c_str()), FILE_OK);
+    EXPECT_EQ(write_method(), WriteMethod::in_place);
+    file_close();
+    ASSERT_EQ(save_file(FALSE, 1), TRUE);
+    EXPECT_EQ(inode_of(path), before);
+    EXPECT_EQ(get_file(other), "shared\n");
+}
+
+TEST_F(SaveTest, DeviceIsWrittenInPlace)
+{
+    edit("/dev/null", "into the void");
+    ASSERT_EQ(file_open_write("/dev/null"), FILE_OK);
+    EXPECT_EQ(write_method(), WriteMethod::in_place);
+    file_close();
+    ASSERT_EQ(save_file(FALSE, 1), TRUE);
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(SaveTest, RegularFileIsReplaced)
+{
+    std::string path = dir.file("r");
+    put_file(path, "x\n");
+    ASSERT_EQ(file_open_write(path.c_str()), FILE_OK);
+    EXPECT_EQ(write_method(), WriteMethod::replacement);
+    EXPECT_EQ(dir.entries().size(), 2u);  // the original and the replacement
+    ASSERT_EQ(file_write_line("y", 1), FILE_OK);
+    ASSERT_EQ(file_close(), FILE_OK);
+    EXPECT_EQ(get_file(path), "y\n");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"r"});
+}
+
+TEST_F(SaveTest, FailedSaveLeavesOriginalAndChangedBuffer)
+{
+    std::string path = dir.file("keep");
+    put_file(path, "precious\n");
+    std::string big;
+    for (int i = 0; i < 4000; ++i) big += "a line of forty characters or so.......\n";
+    edit(path, big);
+    int status = in_child([] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int result = save_file(FALSE, 1);
+        int code = 0;
+        if (result != FALSE) code |= 1;
+        if (!(current_buffer->flags & BUFFER_CHANGED)) code |= 2;
+        if (fake.row(23) != "Write I/O error") code |= 4;
+        return code;
+    });
+    EXPECT_EQ(status, 0) << "1: save reported success, 2: buffer unchanged, 4: wrong message";
+    EXPECT_EQ(get_file(path), "precious\n");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"keep"});
+}
+
+TEST_F(SaveTest, FileThatCannotBeOpenedKeepsBufferChanged)
+{
+    edit(dir.file("missing/dir/f"), "text");
+    EXPECT_EQ(save_file(FALSE, 1), FALSE);
+    EXPECT_EQ(fake.row(23), "Cannot open file for writing");
+    EXPECT_NE(current_buffer->flags & BUFFER_CHANGED, 0);
+}
+
+// A directory that takes no new file: made read-only and, since root may
+// write anywhere, the save runs under an ordinary user id in a child.
+TEST_F(SaveTest, FileInReadOnlyDirectoryIsWrittenInPlace)
+{
+    const uid_t nobody = 65534;
+    std::string sub = dir.file("ro"), path = dir.file("ro/f");
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    put_file(path, "old\n");
+    chmod(path.c_str(), 0644);
+    bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(sub.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
+    }
+    ASSERT_EQ(chmod(sub.c_str(), 0555), 0);
+    ino_t before = inode_of(path);
+    edit(path, "new text");
+    int status = in_child([&] {
+        if (root && (setgid(nobody) != 0 || setuid(nobody) != 0)) return 100;
+        int probe = open((sub + "/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (probe >= 0) return 101;
+        if (file_open_write(path.c_str()) != FILE_OK) return 1;
+        int method = write_method() == WriteMethod::in_place ? 0 : 2;
+        file_close();
+        edit(path, "new text");
+        return method | (save_file(FALSE, 1) == TRUE ? 0 : 4);
+    });
+    if (status == 100) GTEST_SKIP() << "cannot take an ordinary user id here";
+    ASSERT_NE(status, 101) << "the directory still takes new files";
+    EXPECT_EQ(status, 0) << "1: open failed, 2: not written in place, 4: save failed";
+    EXPECT_EQ(get_file(path), "new text\n");
+    EXPECT_EQ(inode_of(path), before);
+}
+
+TEST_F(SaveTest, ReplacementKeepsOwnerAndGroup)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+    std::string path = dir.file("owned");
+    put_file(path, "old\n");
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    edit(path, "new");
+    ASSERT_EQ(save_file(FALSE, 1), TRUE);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(get_file(path), "new\n");
+}
+
+}  // namespace
