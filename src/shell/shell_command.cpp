@@ -15,6 +15,13 @@ namespace {
 
 constexpr int COMMAND_LINE_SIZE = 256;
 
+// The text goes out as it is: the cursor is wherever the child left it, not
+// on the editor's message line.
+void put_raw(const char *text)
+{
+    for (; *text != '\0'; ++text) term.put_char(static_cast<unsigned char>(*text));
+}
+
 }  // namespace
 
 void run_shell_line(const std::string &line)
@@ -26,7 +33,7 @@ void run_shell_line(const std::string &line)
 
 void wait_for_end_key()
 {
-    message_put_string("(End)");
+    put_raw("(End)");
     term.flush();
     for (;;) {
         int c = get_raw_key();
@@ -47,7 +54,7 @@ int shell_command(int f, int n)
     term.open();
     if (!command_line_mode) {
         wait_for_end_key();
-        message_put_string("\r\n");
+        put_raw("\r\n");
     }
     term.keyboard_open();
     screen_garbage = TRUE;

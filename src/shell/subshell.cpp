@@ -51,8 +51,11 @@ int suspend_velmo(int f, int n)
 {
     screen_tidy();
     int sent = kill(0, SIGTSTP);
-    // The process stops inside kill() and goes on here once continued.
-    handle_pending_signals();
+    // The process stops inside kill() and goes on here once continued. When
+    // nothing could stop it (a process group without job control discards
+    // the signal) it goes on at once; either way the terminal is taken back.
+    resume_pending = 0;
+    resume_handler(SIGCONT);
     return sent == 0 ? TRUE : FALSE;
 }
 

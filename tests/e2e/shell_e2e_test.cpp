@@ -1,0 +1,147 @@
+// Shell commands as a user sees them: the terminal handed to a child and
+// taken back, pipes into the "command" buffer, filters and suspension.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "e2e/harness.hpp"
+
+namespace {
+
+constexpr int MODE_ROW = 22;  // mode line of the only window on a 24-row screen
+constexpr int MESSAGE_ROW = 23;
+
+bool screen_has(const Session &s, const std::string &text) { return s.screen().find(text) != std::string::npos; }
+
+TEST(ShellE2E, ShellCommandWaitsForReturnOrSpaceThenRedraws)
+{
+    Session s({.files = {{"notes.txt", "first line\n"}}});
+    s.keys("^X^Fnotes.txt<CR>");
+    ASSERT_TRUE(s.wait_for_text("first line")) << s.screen();
+    s.keys("^X!echo hi-from-shell<CR>");
+    ASSERT_TRUE(s.wait_for_text("(End)")) << s.screen();
+    EXPECT_TRUE(screen_has(s, "hi-from-shell"));
+    s.keys("x");  // any other key is ignored while waiting
+    s.settle();
+    EXPECT_TRUE(screen_has(s, "(End)"));
+    s.keys("<SP>");
+    ASSERT_TRUE(s.wait_for([&] { return !screen_has(s, "(End)") && screen_has(s, "first line"); }))
+        << s.screen();
+    EXPECT_FALSE(screen_has(s, "hi-from-shell"));
+    EXPECT_EQ(s.row(0), "first line");
+}
+
+TEST(ShellE2E, ShellCommandFromAStartupFileDoesNotWait)
+{
+    Session s({.files = {{".velmorc", "shell-command \"echo ran > marker.txt\"\n"}}});
+    ASSERT_TRUE(s.wait_for([&] { return s.file_exists("marker.txt"); })) << s.screen();
+    s.settle();
+    EXPECT_FALSE(screen_has(s, "(End)")) << s.screen();
+    EXPECT_TRUE(s.row_reverse(MODE_ROW));
+}
+
+TEST(ShellE2E, PipeCommandShowsOutputInAViewBufferAndReplacesItTheSecondTime)
+{
+    Session s;
+    s.keys("^X@echo one<CR>");
+    ASSERT_TRUE(s.wait_for_text("one")) << s.screen();
+    ASSERT_TRUE(s.wait_for_text("command (View)")) << s.screen();
+    s.keys("^X@echo two<CR>");
+    ASSERT_TRUE(s.wait_for_text("two")) << s.screen();
+    s.settle();
+    EXPECT_FALSE(screen_has(s, "one")) << s.screen();
+    int command_mode_lines = 0;
+    for (int r = 0; r < MESSAGE_ROW; ++r)
+        if (s.row(r).find("VelmoEdit 1.4.09: command (View)") != std::string::npos) ++command_mode_lines;
+    EXPECT_EQ(command_mode_lines, 1) << s.screen();
+    EXPECT_FALSE(s.file_exists("command"));  // the output went to a private file
+}
+
+TEST(ShellE2E, PipeCommandWithoutOutputGivesAnEmptyBuffer)
+{
+    Session s;
+    s.keys("^X@true<CR>");
+    ASSERT_TRUE(s.wait_for_text("command (View)")) << s.screen();
+    EXPECT_TRUE(screen_has(s, "(Read 0 lines)") || screen_has(s, " Emp ")) << s.screen();
+}
+
+TEST(ShellE2E, FilterBufferSortsTheLinesAndMarksTheBufferChanged)
+{
+    Session s({.args = {"list.txt"}, .files = {{"list.txt", "pear\napple\nfig\n"}}});
+    ASSERT_TRUE(s.wait_for_text("pear")) << s.screen();
+    s.keys("^X#sort<CR>");
+    ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "apple" && s.row(1) == "fig" && s.row(2) == "pear"; }))
+        << s.screen();
+    ASSERT_TRUE(s.wait_for([&] { return s.row(MODE_ROW).rfind("-* VelmoEdit", 0) == 0; })) << s.screen();
+    EXPECT_NE(s.row(MODE_ROW).find("list.txt"), std::string::npos);
+    EXPECT_EQ(s.read_file("list.txt"), "pear\napple\nfig\n");  // only the buffer changed
+}
+
+TEST(ShellE2E, FilesNamedLikeTheOldWorkingFilesAreLeftAlone)
+{
+    Session s({.args = {"data.txt"},
+               .files = {{"data.txt", "b\na\n"}, {"command", "mine\n"}, {"fltinp", "mine too\n"}, {"fltout", "x\n"}}});
+    ASSERT_TRUE(s.wait_for_text("b")) << s.screen();
+    s.keys("^X#sort<CR>");
+    ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "a"; })) << s.screen();
+    s.keys("^X@echo out<CR>");
+    ASSERT_TRUE(s.wait_for_text("out")) << s.screen();
+    EXPECT_EQ(s.read_file("command"), "mine\n");
+    EXPECT_EQ(s.read_file("fltinp"), "mine too\n");
+    EXPECT_EQ(s.read_file("fltout"), "x\n");
+}
+
+TEST(ShellE2E, RestrictedModeRefusesEveryShellCommandButSuspend)
+{
+    Session s({.args = {"-r"}});
+    for (const char *keys : {"^X!", "^X$", "^X@", "^X#", "^XC"}) {
+        SCOPED_TRACE(keys);
+        s.keys(keys);
+        ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(That command is RESTRICTED)")) << s.screen();
+        s.keys("^G");
+        s.settle();
+    }
+    // Suspending hands the terminal back (its end string) and takes it again.
+    size_t before = s.output().size();
+    s.keys("^XD");
+    ASSERT_TRUE(s.wait_for([&] { return s.output().find("\x1b[?1049l", before) != std::string::npos; }))
+        << s.screen();
+    s.settle();
+    EXPECT_EQ(s.row(MESSAGE_ROW), "");
+    EXPECT_TRUE(s.row_reverse(MODE_ROW));
+}
+
+TEST(ShellE2E, SuspendStopsTheEditorAndContinueRedrawsTheScreen)
+{
+    Session s({.args = {"page.txt"}, .files = {{"page.txt", "top of the page\n"}}});
+    ASSERT_TRUE(s.wait_for_text("top of the page")) << s.screen();
+    s.keys("^XD");
+    int status = 0;
+    ASSERT_TRUE(s.wait_for([&] {
+        return waitpid(s.pid(), &status, WNOHANG | WUNTRACED) == s.pid() && WIFSTOPPED(status);
+    }));
+    EXPECT_TRUE(s.tty_canonical());  // the terminal was handed back
+    size_t before = s.output().size();
+    kill(s.pid(), SIGCONT);
+    ASSERT_TRUE(s.wait_for([&] {
+        return s.output().find("\x1b[2J", before) != std::string::npos && s.row(0) == "top of the page" &&
+               s.row_reverse(MODE_ROW);
+    })) << s.screen();
+    EXPECT_FALSE(s.tty_canonical());
+    s.keys("more");
+    EXPECT_TRUE(s.wait_for_text("moretop of the page")) << s.screen();
+}
+
+TEST(ShellE2E, InteractiveShellWithAnEmptyShellVariableRunsSh)
+{
+    Session s({.env = {{"SHELL", ""}}});
+    s.keys("^XC");
+    ASSERT_TRUE(s.wait_for([&] { return s.tty_canonical(); })) << s.screen();
+    s.send("echo $0 > which-shell.txt; exit\n");
+    ASSERT_TRUE(s.wait_for([&] { return s.row_reverse(MODE_ROW) && !s.tty_canonical(); }, 8000))
+        << s.screen();
+    EXPECT_EQ(s.read_file("which-shell.txt"), "/bin/sh\n");
+}
+
+}  // namespace
