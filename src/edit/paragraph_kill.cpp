@@ -10,7 +10,9 @@ int kill_paragraph(int f, int n)
     const int saved_last_flags = last_flags;
     last_flags |= CMDFLAG_KILL;
     int status = TRUE;
-    for (; n > 0; --n) {  // a negative count kills nothing, as 0 does
+    // A negative count kills nothing, as 0 does; once the buffer is empty,
+    // further passes could change nothing.
+    for (; n > 0 && current_buffer->header->next != current_buffer->header; --n) {
         Window *w = current_window;
         next_paragraph(FALSE, 1);
         w->mark_line = w->dot_line;

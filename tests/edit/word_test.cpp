@@ -376,6 +376,7 @@ TEST_F(WordTest, KillParagraph)
         {"one two\nthree\n\nfour five\n\nsix", 1, "four five\n\nsix", "one two\nthree\n\n"},
         {"one\n\ntwo", 0, "one\n\ntwo", ""},
         {"one\n\ntwo", -3, "one\n\ntwo", ""},
+        {"one\n\ntwo", 2147483647, "", "one\n\ntwo\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text + std::string(" n=") + std::to_string(c.n));
