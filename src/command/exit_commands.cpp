@@ -2,6 +2,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
@@ -12,7 +14,7 @@
 #include "display/terminal.hpp"
 #include "files/lock.hpp"
 
-int emergency_mode = 0;
+volatile sig_atomic_t emergency_mode = 0;
 
 namespace {
 
@@ -125,4 +127,22 @@ void emergency_exit(int signo)
 void on_hangup()
 {
     emergency_exit(SIGHUP);
+}
+
+// Records the signal for the key reader, which then runs the emergency
+// save; a second signal while that save runs ends the process at once.
+void emergency_signal(int signo)
+{
+    if (emergency_mode) _exit(1);
+    hangup_pending = 1;
+}
+
+void install_emergency_signals()
+{
+    struct sigaction action {};
+    action.sa_handler = emergency_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocked key read returns to act on it
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }

@@ -1,8 +1,11 @@
 // The command loop: start-up, the main loop, running keys, leaving the editor.
 #pragma once
 
-extern int emergency_mode;  // set while the emergency save runs: no key is read, questions answer no,
-                            // nothing reaches the terminal
+#include <csignal>
+
+// Set while the emergency save runs: no key is read, questions answer no,
+// nothing reaches the terminal.
+extern volatile sig_atomic_t emergency_mode;
 
 int execute_key(int c, int f, int n);
 int refuse_in_view_mode();
@@ -14,6 +17,10 @@ void emergency_exit(int signo);
 // Leaves the editor: asks first when changed buffers exist and f is FALSE;
 // returns only when the user says no (FALSE or ABORT).
 int quit(int f, int n);
+// Installs the SIGHUP and SIGTERM handler: it records the signal for the key
+// reader (which calls on_hangup), and exits at once on a second signal.
+void install_emergency_signals();
+void emergency_signal(int signo);
 
 // Hook keys, executed by the program itself through the binding table.
 constexpr int HOOK_COMMAND = 0xA43;  // M-FNC, top of every main-loop pass
@@ -51,6 +58,9 @@ int run_startup_file(const char *name);
 // One pass of the main loop. `previous_key` is the command key of the last
 // pass (-1 before the first) and receives this pass's key.
 void main_loop_pass(int *previous_key);
+// The typeahead test of the main loop (the terminal's typeahead; tests
+// replace it).
+extern int (*typeahead_probe)();
 // Reads the command key of a pass, collapsing a repeated key that waits in
 // the typeahead.
 int read_command_key(int previous_key);

@@ -10,6 +10,8 @@
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
+int (*typeahead_probe)() = typeahead;
+
 namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -34,7 +36,7 @@ bool collapsible(int c)
 // from or go into the store and none may be dropped.
 bool keys_waiting()
 {
-    return keyboard_macro_state == MACRO_STOP && typeahead();
+    return keyboard_macro_state == MACRO_STOP && typeahead_probe();
 }
 
 // META digits: M-1 2 is 12, M-- 5 is -5. A '-' that ends them is the command key.

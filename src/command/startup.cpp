@@ -172,11 +172,12 @@ void editor_main(int argc, char **argv)
 {
     install_size_signal();
     screen_init();
+    reset_bindings();
     create_first_window();
     clear_user_variables();
     StartupOptions options;
     process_arguments(argc, argv, &options);
-    install_hangup_signals();
+    install_emergency_signals();
     run_startup_files(&options);
     show_first_buffer(options);
     go_to_start_position(options);

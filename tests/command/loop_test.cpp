@@ -1,0 +1,506 @@
+// The command loop: numeric arguments, execute_key, typeahead collapsing,
+// and the paths that leave the editor.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "buffers/buffer.hpp"
+#include "command/bindings.hpp"
+#include "command/commands.hpp"
+#include "command/keys.hpp"
+#include "command/loop.hpp"
+#include "core/globals.hpp"
+#include "core/line.hpp"
+#include "display/terminal.hpp"
+#include "files/crypt.hpp"
+#include "search/search.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+int no_typeahead() { return FALSE; }
+int queued_typeahead() { return fake.input.empty() ? FALSE : TRUE; }
+
+// A command that notes how it was called.
+struct Call {
+    int count = 0;
+    int f = -1;
+    int n = -1;
+};
+Call probe_call;
+int probe_command(int f, int n)
+{
+    ++probe_call.count;
+    probe_call.f = f;
+    probe_call.n = n;
+    this_flags = CMDFLAG_KILL;
+    return TRUE;
+}
+
+// Binds `code` in the live table (replacing any binding it has).
+void bind_for_test(int code, CommandFunction command)
+{
+    int i = 0;
+    while (bindings[i].function != nullptr && bindings[i].code != code) ++i;
+    if (bindings[i].function == nullptr) bindings[i + 1] = KeyBinding{0, nullptr};
+    bindings[i] = KeyBinding{code, command};
+}
+
+class Loop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fresh_editor();
+        typeahead_probe = no_typeahead;
+        probe_call = Call{};
+    }
+    void TearDown() override { typeahead_probe = typeahead; }
+
+    // Runs main-loop passes until the queued keys and any playback are used up.
+    void run_queued(std::string bytes)
+    {
+        fake.queue(bytes);
+        int previous = -1;
+        for (int guard = 0; guard < 1000 && (!fake.input.empty() || keyboard_macro_state == MACRO_PLAY);
+             ++guard)
+            main_loop_pass(&previous);
+    }
+};
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A private directory for files, removed at the end of the test.
+struct TempDir {
+    std::string path;
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmo-loop-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string file(const std::string &name) const { return path + "/" + name; }
+};
+
+// Adds a line of text at the end of a buffer that no window shows.
+void append_line(Buffer *b, const std::string &text)
+{
+    Line *line = allocate_line(static_cast<int32_t>(text.size()));
+    text.copy(line->text, text.size());
+    line->next = b->header;
+    line->prev = b->header->prev;
+    b->header->prev->next = line;
+    b->header->prev = line;
+}
+
+// Gives the current buffer a file name and marks it changed.
+Buffer *changed_file_buffer(const std::string &text, const std::string &file_name)
+{
+    set_text(text);
+    velmo::strncpy(current_buffer->file_name, file_name.c_str(), FILE_NAME_SIZE - 1);
+    current_buffer->flags |= BUFFER_CHANGED;
+    return current_buffer;
+}
+
+}  // namespace
+
+TEST_F(Loop, NumericArguments)
+{
+    struct Case {
+        const char *typed;
+        std::string bytes;  // from the first key on
+        int f, n, key;
+    } cases[] = {
+        {"x", "x", FALSE, 1, 'x'},
+        {"^U x", "\x15x", TRUE, 4, 'x'},
+        {"^U ^U x", "\x15\x15x", TRUE, 16, 'x'},
+        {"^U 1 2 x", "\x15" "12x", TRUE, 12, 'x'},
+        {"^U 0 x", "\x15" "0x", TRUE, 0, 'x'},
+        {"^U - x", "\x15-x", TRUE, -1, 'x'},
+        {"^U - 3 x", "\x15-3x", TRUE, -3, 'x'},
+        {"^U - - (second dash is the key)", "\x15--", TRUE, -1, '-'},
+        {"^U 5 - (dash after digits is the key)", "\x15" "5-", TRUE, 5, '-'},
+        {"^U 5 ^U x", "\x15" "5\x15x", TRUE, 20, 'x'},
+        {"M-1 2 x", "\x1b" "12x", TRUE, 12, 'x'},
+        {"M-1 M-2 (a META key ends the digits)", "\x1b" "1\x1b" "2", TRUE, 1, KEY_META | '2'},
+        {"M-- 5 x", "\x1b-5x", TRUE, -5, 'x'},
+        {"M-5 - (inserts five dashes)", "\x1b" "5-", TRUE, 5, '-'},
+        {"M-- - (a second dash is the key)", "\x1b--", TRUE, 0, '-'},
+        {"M-5 ^U x (starts again from 4)", "\x1b" "5\x15x", TRUE, 4, 'x'},
+        {"M-x (not a digit)", "\x1bx", FALSE, 1, KEY_META | 'X'},
+        {"M-1 ^F", "\x1b" "1\x06", TRUE, 1, KEY_CONTROL | 'F'},
+        {"digits past the int range stop growing", "\x15" "99999999999x", TRUE, 999999999, 'x'},
+        {"sixteen ^U overflow to 1", std::string(16, '\x15') + "x", TRUE, 1, 'x'},
+        {"seventeen ^U", std::string(17, '\x15') + "x", TRUE, 4, 'x'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        fake.input.clear();
+        fake.queue(c.bytes);
+        int key = get_command_key();
+        int f = -1, n = -1;
+        read_argument(&key, &f, &n);
+        EXPECT_EQ(f, c.f);
+        EXPECT_EQ(n, c.n);
+        EXPECT_EQ(key, c.key);
+        EXPECT_TRUE(fake.input.empty());
+    }
+}
+
+TEST_F(Loop, ArgumentIsEchoedOnTheMessageLine)
+{
+    fake.queue("\x15-");
+    int key = get_command_key(), f, n;
+    fake.queue("3x");
+    read_argument(&key, &f, &n);
+    EXPECT_EQ(fake.row(23), "Arg: -3");
+    fake.queue("-x");
+    key = KEY_META | '-';
+    read_argument(&key, &f, &n);
+    EXPECT_EQ(fake.row(23), "Arg:");
+}
+
+TEST_F(Loop, SelfInsertHonoursTheCount)
+{
+    struct Case {
+        int f, n, result;
+        const char *text;
+    } cases[] = {
+        {FALSE, 1, TRUE, "x"},
+        {TRUE, 4, TRUE, "xxxx"},
+        {TRUE, 0, TRUE, ""},
+        {TRUE, -1, FALSE, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.n);
+        fresh_editor();
+        last_flags = CMDFLAG_KILL;
+        EXPECT_EQ(execute_key('x', c.f, c.n), c.result);
+        EXPECT_EQ(buffer_text(), c.text);
+        EXPECT_EQ(last_flags, 0);
+    }
+}
+
+TEST_F(Loop, PrintableRangeSelfInserts)
+{
+    for (int c : {0x20, 0x7E, 0xA0, 0xFE}) {
+        SCOPED_TRACE(c);
+        fresh_editor();
+        EXPECT_EQ(execute_key(c, FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), std::string(1, static_cast<char>(c)));
+    }
+    for (int c : {0xFF, 0x9B, KEY_CTLX | KEY_CONTROL | 'Y', KEY_SPEC | 'z'}) {
+        SCOPED_TRACE(c);
+        fresh_editor();
+        EXPECT_EQ(execute_key(c, FALSE, 1), FALSE);
+        EXPECT_EQ(buffer_text(), "");
+        EXPECT_EQ(fake.beeps, 1);
+        EXPECT_EQ(fake.row(23), "(Key not bound)");
+    }
+}
+
+TEST_F(Loop, OverModeReplacesExceptTabsBeforeTheirLastColumn)
+{
+    struct Case {
+        const char *text;
+        int offset;
+        const char *result;
+    } cases[] = {
+        {"abc", 1, "aXc"},
+        {"abc", 3, "abcX"},              // at the end of the line it inserts
+        {"abc\tdef", 3, "abcX\tdef"},    // a tab at offset 3 stays
+        {"abcdefg\tx", 7, "abcdefgXx"},  // a tab at offset 7 is replaced
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " @" + std::to_string(c.offset));
+        fresh_editor();
+        set_text(c.text);
+        set_point(1, c.offset);
+        current_buffer->modes |= MODE_OVER;
+        EXPECT_EQ(execute_key('X', FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), c.result);
+    }
+}
+
+TEST_F(Loop, ViewModeRefusesTypedCharacters)
+{
+    set_text("abc");
+    current_buffer->modes |= MODE_VIEW | MODE_OVER;
+    EXPECT_EQ(execute_key('X', TRUE, 3), FALSE);
+    EXPECT_EQ(buffer_text(), "abc");
+    EXPECT_EQ(fake.row(23), "(Key illegal in VIEW mode)");
+    EXPECT_GE(fake.beeps, 1);
+    EXPECT_EQ(current_buffer->flags & BUFFER_CHANGED, 0);
+}
+
+TEST_F(Loop, RefusalsBeepAndSaySo)
+{
+    EXPECT_EQ(refuse_in_view_mode(), FALSE);
+    EXPECT_EQ(fake.row(23), "(Key illegal in VIEW mode)");
+    EXPECT_EQ(refuse_restricted(), FALSE);
+    EXPECT_EQ(fake.row(23), "(That command is RESTRICTED)");
+    EXPECT_EQ(fake.beeps, 2);
+}
+
+TEST_F(Loop, BoundKeyRunsItsCommandAndKeepsItsFlags)
+{
+    const int key = KEY_CTLX | KEY_CONTROL | 'Y';
+    bind_for_test(key, probe_command);
+    last_flags = CMDFLAG_GOAL;
+    EXPECT_EQ(execute_key(key, TRUE, 7), TRUE);
+    EXPECT_EQ(probe_call.count, 1);
+    EXPECT_EQ(probe_call.f, TRUE);
+    EXPECT_EQ(probe_call.n, 7);
+    EXPECT_EQ(last_flags, CMDFLAG_KILL);
+}
+
+TEST_F(Loop, SpacePastTheFillColumnRunsTheWrapHookFirst)
+{
+    bind_for_test(HOOK_WRAP, probe_command);
+    fill_column = 10;
+    current_buffer->modes |= MODE_WRAP;
+    set_text("aaaaaaaaaa");  // ten columns: not past the fill column
+    set_point(1, 10);
+    execute_key(' ', FALSE, 1);
+    EXPECT_EQ(probe_call.count, 0);
+    execute_key(' ', FALSE, 1);  // now at column 11
+    EXPECT_EQ(probe_call.count, 1);
+    EXPECT_EQ(buffer_text(), "aaaaaaaaaa  ");
+    execute_key('b', FALSE, 1);  // only a space wraps
+    EXPECT_EQ(probe_call.count, 1);
+    execute_key(' ', TRUE, -1);  // nor does a negative count
+    EXPECT_EQ(probe_call.count, 1);
+}
+
+TEST_F(Loop, UnboundHookBeepsLikeAnyUnboundKey)
+{
+    ASSERT_EQ(unbind(HOOK_COMMAND), TRUE);
+    EXPECT_EQ(run_hook(HOOK_COMMAND), FALSE);
+    EXPECT_EQ(fake.row(23), "(Key not bound)");
+}
+
+TEST_F(Loop, AutosaveWritesTheFileEveryIntervalOfTypedCharacters)
+{
+    TempDir dir;
+    changed_file_buffer("", dir.file("auto.txt"));
+    current_buffer->modes |= MODE_ASAVE;
+    autosave_interval = 3;
+    autosave_count = 3;
+    execute_key('a', FALSE, 1);
+    execute_key('b', FALSE, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("auto.txt")));
+    EXPECT_EQ(autosave_count, 1);
+    execute_key('c', FALSE, 1);
+    EXPECT_EQ(slurp(dir.file("auto.txt")), "abc\n");
+    EXPECT_EQ(autosave_count, 3);
+    EXPECT_EQ(current_buffer->flags & BUFFER_CHANGED, 0);
+}
+
+TEST_F(Loop, KeyboardMacroRecordsAndReplaysThroughTheLoop)
+{
+    run_queued("\x18(ab\x18)");
+    EXPECT_EQ(buffer_text(), "ab");
+    run_queued("\x15" "3\x18" "E");
+    EXPECT_EQ(buffer_text(), "abababab");
+    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+}
+
+TEST_F(Loop, RepeatedBoundKeysInTheTypeaheadCollapse)
+{
+    typeahead_probe = queued_typeahead;
+    set_text("abcdef");
+    fake.queue("\x06\x06\x06");  // three forward-character keys typed ahead
+    int previous = -1;
+    main_loop_pass(&previous);
+    EXPECT_EQ(current_window->dot_offset, 1);
+    main_loop_pass(&previous);  // the second is dropped, the third runs
+    EXPECT_EQ(current_window->dot_offset, 2);
+    EXPECT_TRUE(fake.input.empty());
+}
+
+TEST_F(Loop, TypedCharactersNewlinesAndTabsNeverCollapse)
+{
+    typeahead_probe = queued_typeahead;
+    run_queued("aaa\r\r\t\t");
+    EXPECT_EQ(buffer_text(), "aaa\n\n\t\t");
+}
+
+TEST_F(Loop, NothingCollapsesWhileAMacroIsRecorded)
+{
+    typeahead_probe = queued_typeahead;
+    set_text("abcdef");
+    run_queued("\x18(\x06\x06\x06\x18)");
+    EXPECT_EQ(current_window->dot_offset, 3);
+    run_queued("\x18" "E");
+    EXPECT_EQ(current_window->dot_offset, 6);
+}
+
+// ---- Leaving the editor ------------------------------------------------------
+
+using LoopDeathTest = Loop;
+
+TEST_F(LoopDeathTest, ExitWithAnArgumentLeavesWithThatStatus)
+{
+    set_text("changed");
+    current_buffer->flags |= BUFFER_CHANGED;
+    EXPECT_EXIT(exit_velmo(TRUE, 3), ::testing::ExitedWithCode(3), "");
+    set_text("");
+    EXPECT_EXIT(exit_velmo(FALSE, 1), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LoopDeathTest, ExitAsksWhenChangedBuffersRemain)
+{
+    set_text("changed");
+    current_buffer->flags |= BUFFER_CHANGED;
+    fake.queue("xn");  // any key but y, n or the abort key asks again
+    EXPECT_EQ(exit_velmo(FALSE, 1), FALSE);
+    EXPECT_EQ(fake.row(23), "");
+    EXPECT_TRUE(fake.input.empty());
+    fake.queue("\x07");
+    EXPECT_EQ(exit_velmo(FALSE, 1), ABORT);
+    fake.queue("y");
+    EXPECT_EXIT(exit_velmo(FALSE, 1), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LoopDeathTest, QuickExitSavesChangedFileBuffersThenLeaves)
+{
+    TempDir dir;
+    changed_file_buffer("saved text", dir.file("q.txt"));
+    EXPECT_EXIT(quick_exit(FALSE, 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(dir.file("q.txt")), "saved text\n");
+}
+
+TEST_F(LoopDeathTest, QuickExitStopsAtAFailedSaveAndKeepsTheCurrentBuffer)
+{
+    changed_file_buffer("text", "/nonexistent-dir/velmo/q.txt");
+    Buffer *former = current_buffer;
+    EXPECT_NE(quick_exit(FALSE, 1), TRUE);
+    EXPECT_EQ(current_buffer, former);
+    EXPECT_EQ(current_window->buffer, current_buffer);
+}
+
+// One unwritable buffer does not stop the others from being saved, and the
+// exit status then says that changes were lost.
+TEST_F(LoopDeathTest, EmergencyExitSavesEveryBufferItCan)
+{
+    TempDir dir;
+    changed_file_buffer("main text", "/nonexistent-dir/velmo/a.txt");
+    Buffer *other = find_buffer("other", TRUE, 0);
+    ASSERT_NE(other, nullptr);
+    append_line(other, "other text");
+    velmo::strncpy(other->file_name, dir.file("b.txt").c_str(), FILE_NAME_SIZE - 1);
+    other->flags |= BUFFER_CHANGED;
+    EXPECT_EXIT(emergency_exit(SIGHUP), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(slurp(dir.file("b.txt")), "other text\n");
+}
+
+TEST_F(LoopDeathTest, EmergencyExitAsksNothingAndLeavesWithZeroWhenAllIsSaved)
+{
+    TempDir dir;
+    changed_file_buffer("text", dir.file("e.txt"));
+    // No key is queued: a question would be answered by the fake's abort key
+    // and be counted as an exhausted read.
+    EXPECT_EXIT(
+        {
+            emergency_exit(SIGTERM);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(dir.file("e.txt")), "text\n");
+}
+
+// ---- The command line ---------------------------------------------------------
+
+class StartupArguments : public Loop {
+protected:
+    StartupOptions walk(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "velmo");
+        std::vector<char *> argv;
+        for (auto &a : args) argv.push_back(a.data());
+        StartupOptions options;
+        process_arguments(static_cast<int>(argv.size()), argv.data(), &options);
+        return options;
+    }
+};
+
+TEST_F(StartupArguments, FilesGetUnreadBuffersWithTheModesOfTheOptionsBeforeThem)
+{
+    StartupOptions o = walk({"-v", "one.txt", "-e", "two.txt"});
+    Buffer *one = find_buffer("one.txt", FALSE, 0);
+    Buffer *two = find_buffer("two.txt", FALSE, 0);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(o.first_file, one);
+    EXPECT_STREQ(one->file_name, "one.txt");
+    EXPECT_EQ(one->active, 0);
+    EXPECT_EQ(two->active, 0);
+    EXPECT_NE(one->modes & MODE_VIEW, 0);
+    EXPECT_EQ(two->modes & MODE_VIEW, 0);
+}
+
+TEST_F(StartupArguments, OneKeyGivesEveryFollowingFileTheSameStoredKey)
+{
+    walk({"-ksecret", "a.txt", "b.txt"});
+    Buffer *a = find_buffer("a.txt", FALSE, 0);
+    Buffer *b = find_buffer("b.txt", FALSE, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    char expected[TEXT_SIZE] = "secret";
+    crypt_bytes(nullptr, 0);
+    crypt_bytes(expected, 6);
+    EXPECT_STREQ(a->crypt_key, expected);
+    EXPECT_STREQ(b->crypt_key, expected);
+    EXPECT_STRNE(a->crypt_key, "secret");
+    EXPECT_NE(a->modes & MODE_CRYPT, 0);
+}
+
+TEST_F(StartupArguments, OptionsSetTheirState)
+{
+    StartupOptions o = walk({"+12", "-R", "-n", "-x", "-sneedle"});
+    EXPECT_TRUE(o.go_to);
+    EXPECT_EQ(o.go_to_line, 12);
+    EXPECT_TRUE(restricted);
+    EXPECT_TRUE(read_by_char);
+    EXPECT_TRUE(o.search);
+    EXPECT_STREQ(search_pattern, "needle");
+    EXPECT_EQ(o.first_file, nullptr);
+
+    o = walk({"-g7", "-a"});
+    EXPECT_EQ(o.go_to_line, 7);
+    EXPECT_TRUE(o.error_file);
+}
+
+TEST_F(StartupArguments, LongValuesKeepTheirFirst127Characters)
+{
+    std::string pattern(200, 'p');
+    walk({"-s" + pattern});
+    EXPECT_EQ(std::string(search_pattern), pattern.substr(0, 127));
+    StartupOptions o = walk({"-k" + std::string(200, 'k')});
+    EXPECT_EQ(std::string(o.key), std::string(127, 'k'));
+}
+
+TEST_F(StartupArguments, AMissingAtFileCountsAsRun)
+{
+    StartupOptions o = walk({"@no-such-startup-file-here.cmd"});
+    EXPECT_TRUE(o.startup_file_run);
+}
+
+TEST_F(StartupArguments, AFileNameTooLongForABufferIsRefused)
+{
+    StartupOptions o = walk({std::string(FILE_NAME_SIZE, 'f'), "ok.txt"});
+    EXPECT_EQ(o.refused_files, 1);
+    ASSERT_NE(o.first_file, nullptr);
+    EXPECT_STREQ(o.first_file->file_name, "ok.txt");
+}

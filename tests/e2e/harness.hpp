@@ -1,0 +1,117 @@
+// End-to-end sessions: the built editor runs in a pseudo-terminal of a chosen
+// size, everything it writes is rendered by libvterm into a screen grid, and
+// a test sends keys and asserts rows, the cursor and reverse video.
+//
+// Each session gets a fresh private directory that is the editor's HOME and
+// working directory; it is removed when the session ends. The child gets a
+// small clean environment: TERM=xterm, HOME, PATH, SHELL=/bin/sh, USER and
+// LOGNAME from the test's own environment, and ASAN_OPTIONS=detect_leaks=0,
+// then the entries of SessionOptions::env (which replace those of the same
+// name), minus the names in SessionOptions::unset_env. Flow control (IXON) is
+// off on the pseudo-terminal, so control-S and control-Q reach the editor.
+//
+// Every wait is bounded; a wait that times out returns false.
+//
+// Key notation (keys(), keys_one_by_one()):
+//   ^X        the control character (X & 0x1F); ^? is DEL; ^^ is 0x1E
+//   M-k       ESC followed by the key k (k is any key of this notation: M-x, M-^F, M-<SP>)
+//   <CR> <LF> <ESC> <DEL> <TAB> <SP> <BS>   carriage return, line feed, escape,
+//             DEL (0x7F), tab, space, backspace (0x08)
+//   <UP> <DOWN> <RIGHT> <LEFT>   the cursor keys as xterm sends them (ESC [ A ...)
+//   <LT>      a literal '<' (a '<' that does not start a name above is literal too)
+//   anything else, spaces included, is sent as it is: keys("hello world") types
+//   eleven characters, keys("^X^S") saves, keys("^U4x") types xxxx.
+//
+// Typed-ahead repeats: the editor collapses a run of one repeated bound key
+// (a motion, a deletion, ...) that arrives faster than it can redraw, running
+// only the last of the run. keys() sends everything in one burst, so "^F^F^F"
+// may move once. Use a numeric argument ("^U3^F") or keys_one_by_one() when
+// every press must count. Plain characters, newlines and tabs never collapse.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+struct SessionOptions {
+    int rows = 24;
+    int cols = 80;
+    std::vector<std::string> args;                            // command-line arguments
+    std::vector<std::pair<std::string, std::string>> env;     // extra or replaced variables
+    std::vector<std::pair<std::string, std::string>> files;   // written into the private dir before start
+    std::vector<std::string> unset_env;                       // variables removed from the environment
+};
+
+// The bytes that a key notation stands for.
+std::string key_bytes(std::string_view notation);
+
+class Session {
+public:
+    // Starts the editor and waits (bounded) until it has put the terminal
+    // into raw mode or has exited.
+    explicit Session(SessionOptions o = {});
+    ~Session();  // kills the child if still running, removes the private dir
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    const std::string &dir() const;  // private dir, also HOME and cwd
+    void write_file(const std::string &name, const std::string &content);
+    std::string read_file(const std::string &name) const;  // "" when missing
+    bool file_exists(const std::string &name) const;
+
+    void send(std::string_view bytes);         // raw bytes to the editor
+    void keys(std::string_view key_notation);  // the notation above, in one burst
+    // Sends one key of the notation at a time, letting the output settle
+    // (quiet for quiet_ms) after each, so that no repeat is collapsed.
+    void keys_one_by_one(std::string_view key_notation, int quiet_ms = 40);
+
+    bool wait_for(std::function<bool()> pred, int timeout_ms = 5000);  // pumps output until pred or timeout
+    bool wait_for_text(std::string_view text, int timeout_ms = 5000);  // text anywhere on screen
+    bool wait_for_row(int r, std::string_view text, int timeout_ms = 5000);  // row r equals text
+    void settle(int quiet_ms = 150, int timeout_ms = 5000);             // pump until quiet
+
+    std::string row(int r) const;   // row text, trailing spaces trimmed (UTF-8 for non-ASCII)
+    std::string screen() const;     // all rows joined with '\n' (for failure messages)
+    int rows() const;
+    int cols() const;
+    int cursor_row() const;
+    int cursor_col() const;
+    bool reverse(int r, int c) const;  // the cell is shown in reverse video
+    bool row_reverse(int r) const;     // every cell of row r is in reverse video
+
+    void resize(int rows, int cols);  // TIOCSWINSZ (the kernel signals SIGWINCH)
+    void signal(int signo);           // sends signo to the editor
+    bool wait_exit(int *status, int timeout_ms = 5000);  // true when the child exited; status = exit
+                                                         // code (128 + signal when killed)
+    bool exited() const;
+    pid_t pid() const;
+
+    // The terminal modes as the editor left them on the pseudo-terminal.
+    bool tty_echo() const;       // ECHO is on
+    bool tty_canonical() const;  // ICANON is on
+    const std::string &output() const;  // every byte the editor wrote so far
+
+private:
+    bool pump(int wait_ms);  // reads what is there (waiting up to wait_ms); true if bytes came
+    void reap();             // notes the exit status if the child has ended
+    std::string cell_text(int r, int c) const;
+
+    SessionOptions options_;
+    std::string dir_;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = -1;
+    std::string output_;
+    VTerm *vt_ = nullptr;
+    VTermScreen *screen_ = nullptr;
+    int rows_ = 0;
+    int cols_ = 0;
+};

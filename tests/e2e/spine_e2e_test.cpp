@@ -1,0 +1,194 @@
+// The editor as a whole: starting, typing, leaving, and the emergency save.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "e2e/harness.hpp"
+
+namespace {
+
+// The rows of a 24-row terminal: text from row 0, the mode line, the message line.
+constexpr int MODE_ROW = 22;
+constexpr int MESSAGE_ROW = 23;
+
+bool has_lock_file(const Session &s)
+{
+    for (const auto &entry : std::filesystem::directory_iterator(s.dir())) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 6 && name.ends_with(".lock~")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(KeyNotation, NamesTheBytesOfEachKey)
+{
+    struct Case {
+        const char *notation;
+        std::string bytes;
+    } cases[] = {
+        {"abc", "abc"},
+        {"hello world", "hello world"},
+        {"^X^S", "\x18\x13"},
+        {"^U4x", "\x15" "4x"},
+        {"M-x", "\x1bx"},
+        {"M-^F", "\x1b\x06"},
+        {"M-<SP>", "\x1b "},
+        {"M-M-x", "\x1b\x1bx"},
+        {"<CR><LF><TAB><SP><DEL><BS><ESC>", "\r\n\t \x7f\b\x1b"},
+        {"<UP><DOWN><RIGHT><LEFT>", "\x1b[A\x1b[B\x1b[C\x1b[D"},
+        {"a<b", "a<b"},
+        {"<LT>CR>", "<CR>"},
+        {"^?", "\x7f"},
+        {"x^", "x^"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.notation);
+        EXPECT_EQ(key_bytes(c.notation), c.bytes);
+    }
+}
+
+TEST(Spine, TypedTextShowsAboveAReverseVideoModeLine)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("hello world");
+    ASSERT_TRUE(s.wait_for_row(0, "hello world")) << s.screen();
+    EXPECT_NE(s.row(MODE_ROW).find("VelmoEdit"), std::string::npos) << s.screen();
+    EXPECT_TRUE(s.row_reverse(MODE_ROW)) << s.screen();
+    EXPECT_FALSE(s.reverse(0, 0));
+    EXPECT_EQ(s.cursor_row(), 0);
+    EXPECT_EQ(s.cursor_col(), 11);
+}
+
+TEST(Spine, NumericArgumentsRepeatTypedCharacters)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("^U3x");      // universal argument with digits
+    s.keys("M-5-");      // META digits, then '-' typed five times
+    s.keys("^U^Uy");     // sixteen
+    ASSERT_TRUE(s.wait_for_row(0, "xxx-----yyyyyyyyyyyyyyyy")) << s.screen();
+}
+
+TEST(Spine, ExitLeavesWithStatusZeroAndRestoresTheTerminal)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    EXPECT_FALSE(s.tty_canonical());
+    s.keys("^X^C");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(s.tty_canonical());
+    EXPECT_TRUE(s.tty_echo());
+}
+
+TEST(Spine, ExitWithAnArgumentUsesItAsTheStatus)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("changed");  // no question is asked when an argument is given
+    s.keys("^U7^X^C");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+    EXPECT_EQ(status, 7);
+}
+
+TEST(Spine, ExitAsksAboutModifiedBuffersAndNoKeepsEditing)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("text");
+    ASSERT_TRUE(s.wait_for_row(0, "text")) << s.screen();
+    s.keys("^X^C");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "Modified buffers exist. Leave anyway (y/n)?")) << s.screen();
+    s.keys("n");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "")) << s.screen();
+    EXPECT_FALSE(s.exited());
+    s.keys("!");
+    ASSERT_TRUE(s.wait_for_row(0, "text!")) << s.screen();
+    s.keys("^X^Cy");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+    EXPECT_EQ(status, 0);
+}
+
+TEST(Spine, WithoutTermItSaysSoAndExitsWithStatusOne)
+{
+    SessionOptions o;
+    o.unset_env = {"TERM"};
+    Session s(o);
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.output();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(s.output().find("Environment variable TERM not defined!"), std::string::npos) << s.output();
+}
+
+TEST(Spine, ControlSReachesTheEditor)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("^S");  // search-forward asks for a pattern; with flow control on the byte would vanish
+    ASSERT_TRUE(s.wait_for([&] { return s.row(MESSAGE_ROW).starts_with("Search"); })) << s.screen();
+    s.keys("^G");
+    ASSERT_TRUE(s.wait_for_text("(Aborted)")) << s.screen();
+}
+
+TEST(Spine, KeyboardMacroReplaysWhatWasTyped)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("^X(ab^X)");
+    ASSERT_TRUE(s.wait_for_text("(End macro)")) << s.screen();
+    s.keys("^U3^XE");
+    ASSERT_TRUE(s.wait_for_row(0, "abababab")) << s.screen();
+}
+
+TEST(Spine, UnboundControlKeyBeepsAndSaysSo)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("^X^Y");  // no binding
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Key not bound)")) << s.screen();
+    EXPECT_NE(s.output().find('\a'), std::string::npos);
+}
+
+// A hang-up or termination saves every changed file buffer, releases the
+// locks and leaves with status 0.
+TEST(Spine, HangUpAndTerminationSaveChangedFileBuffers)
+{
+    for (int signo : {SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(signo == SIGHUP ? "SIGHUP" : "SIGTERM");
+        SessionOptions o;
+        o.files = {{"a.txt", "one\ntwo\n"}, {"b.txt", "untouched\n"}};
+        o.args = {"a.txt", "b.txt"};
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_row(0, "one")) << s.screen();
+        s.keys("X");
+        ASSERT_TRUE(s.wait_for_row(0, "Xone")) << s.screen();
+        s.signal(signo);
+        int status = -1;
+        ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(s.read_file("a.txt"), "Xone\ntwo\n");
+        EXPECT_EQ(s.read_file("b.txt"), "untouched\n");
+        EXPECT_FALSE(has_lock_file(s));
+        EXPECT_TRUE(s.tty_canonical());
+    }
+}
+
+TEST(Spine, ResizeRedrawsWithTheModeLineAboveTheNewMessageLine)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("abc");
+    ASSERT_TRUE(s.wait_for_row(0, "abc")) << s.screen();
+    s.resize(30, 100);
+    ASSERT_TRUE(s.wait_for([&] { return s.row(28).find("VelmoEdit") != std::string::npos; }))
+        << s.screen();
+    EXPECT_TRUE(s.row_reverse(28));
+    EXPECT_EQ(s.row(0), "abc");
+}
