@@ -1,0 +1,94 @@
+// Files from the command line: edited, saved, switched between, and found on
+// disk after the editor has gone.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "e2e/harness.hpp"
+
+namespace {
+
+constexpr int MODE_ROW = 22;
+constexpr int MESSAGE_ROW = 23;
+
+TEST(FilesE2e, EditTwoFilesSaveSwitchAndQuit)
+{
+    SessionOptions o;
+    o.files = {{"a.txt", "alpha\nsecond\n"}, {"b.txt", "beta"}};
+    o.args = {"a.txt", "b.txt"};
+    o.env = {{"TERM", "vt100"}};  // no "ti" string: see SavingLeavesTheScreenAsItWas
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(0, "alpha")) << s.screen();
+    EXPECT_NE(s.row(MODE_ROW).find("a.txt"), std::string::npos) << s.screen();
+    chmod((s.dir() + "/a.txt").c_str(), 0640);
+
+    s.keys("1");
+    ASSERT_TRUE(s.wait_for_row(0, "1alpha")) << s.screen();
+    s.keys("^X^S");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Wrote 2 lines)")) << s.screen();
+
+    s.keys("^XX");  // next-buffer reads b.txt on its first display
+    ASSERT_TRUE(s.wait_for_row(0, "beta")) << s.screen();
+    EXPECT_NE(s.row(MODE_ROW).find("b.txt"), std::string::npos) << s.screen();
+    s.keys("2");
+    ASSERT_TRUE(s.wait_for_row(0, "2beta")) << s.screen();
+    s.keys("^X^S");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Wrote 1 line)")) << s.screen();
+
+    s.keys("^XX");  // back to a.txt, which keeps its text
+    ASSERT_TRUE(s.wait_for_row(0, "1alpha")) << s.screen();
+    s.keys("^X^C");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(s.read_file("a.txt"), "1alpha\nsecond\n");
+    EXPECT_EQ(s.read_file("b.txt"), "2beta\n");  // gains its final line break
+    EXPECT_EQ(std::filesystem::status(s.dir() + "/a.txt").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0640));
+    for (const auto &e : std::filesystem::directory_iterator(s.dir())) {
+        std::string name = e.path().filename().string();
+        EXPECT_EQ(name.find(".velmo-"), std::string::npos) << "left behind: " << name;
+    }
+}
+
+// Reading and writing files re-sends the terminal's "ti" string; on xterm that
+// string enters the alternate screen and clears it, which the display must
+// not be left unaware of.
+TEST(FilesE2e, SavingLeavesTheScreenAsItWas)
+{
+    SessionOptions o;
+    o.files = {{"a.txt", "alpha\nsecond\n"}};
+    o.args = {"a.txt"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(1, "second")) << s.screen();
+    s.keys("1^X^S");
+    ASSERT_TRUE(s.wait_for_text("(Wrote 2 lines)")) << s.screen();
+    s.settle();
+    EXPECT_EQ(s.row(0), "1alpha") << s.screen();
+    EXPECT_EQ(s.row(1), "second") << s.screen();
+    EXPECT_NE(s.row(MODE_ROW).find("a.txt"), std::string::npos) << s.screen();
+    s.keys("^X^C");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+    EXPECT_EQ(s.read_file("a.txt"), "1alpha\nsecond\n");
+}
+
+TEST(FilesE2e, BufferListShowsBothFiles)
+{
+    SessionOptions o;
+    o.files = {{"one.txt", "1\n"}, {"two.txt", "22\n"}};
+    o.args = {"one.txt", "two.txt"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(0, "1")) << s.screen();
+    s.keys("^X^B");
+    ASSERT_TRUE(s.wait_for_text("Global Modes")) << s.screen();
+    EXPECT_TRUE(s.wait_for_text("@   .........       2 one.txt       one.txt")) << s.screen();
+    EXPECT_TRUE(s.wait_for_text("    .........       0 two.txt       two.txt")) << s.screen();
+    EXPECT_EQ(s.row(0), "1") << s.screen();
+    s.keys("^X^C");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+}
+
+}  // namespace
