@@ -1,0 +1,353 @@
+// The termcap driver against real terminal descriptions: what it sends for
+// scrolling and video, how it reads the description, and key input from
+// standard input with the signals that interrupt it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <pthread.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "display/display_helpers.hpp"
+#include "display/tty.hpp"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string sent;  // what the driver gave to put_char
+void capture(int c) { sent += static_cast<char>(c); }
+void no_flush() {}
+
+// Terminal descriptions for the cases xterm does not cover, compiled once
+// into a private terminfo directory.
+const char *test_terminfo_source = R"(
+vt-sg|standout with a glitch,
+	cols#80, lines#24, xmc#1,
+	clear=\E[H\E[2J, cup=\E[%i%p1%d;%p2%dH, el=\E[K, cuu1=\E[A,
+	smso=\E[7m, rmso=\E[27m, csr=\E[%i%p1%d;%p2%dr, ri=\EM, ind=\n,
+vt-nosf|scroll region without scroll forward,
+	cols#80, lines#24,
+	clear=\E[H\E[2J, cup=\E[%i%p1%d;%p2%dH, el=\E[K, cuu1=\E[A,
+	csr=\E[%i%p1%d;%p2%dr, ri=\EM,
+vt-lines|insert and delete line only,
+	cols#80, lines#24,
+	clear=\E[H\E[2J, cup=\E[%i%p1%d;%p2%dH, el=\E[K, cuu1=\E[A,
+	dl1=\E[M, il1=\E[L,
+vt-plain|no scrolling and no clear to end of line,
+	cols#80, lines#24,
+	clear=\E[H\E[2J, cup=\E[%i%p1%d;%p2%dH, cuu1=\E[A,
+vt-noclear|no clear screen,
+	cols#80, lines#24,
+	cup=\E[%i%p1%d;%p2%dH, el=\E[K, cuu1=\E[A,
+)";
+
+// Removed at exit by the process that made it (not by forked children).
+struct TemporaryDirectory {
+    std::string path;
+    pid_t owner = 0;
+    ~TemporaryDirectory()
+    {
+        if (!path.empty() && owner == getpid()) std::filesystem::remove_all(path);
+    }
+};
+
+const std::string &test_terminfo_dir()
+{
+    static TemporaryDirectory made;
+    std::string &dir = made.path;
+    if (!dir.empty()) return dir;
+    char pattern[] = "/tmp/velmo-terminfo-XXXXXX";
+    dir = mkdtemp(pattern);
+    made.owner = getpid();
+    std::string source = dir + "/test.ti";
+    FILE *f = fopen(source.c_str(), "w");
+    fputs(test_terminfo_source, f);
+    fclose(f);
+    std::string command = "tic -o " + dir + " " + source + " 2>/dev/null";
+    EXPECT_EQ(system(command.c_str()), 0);
+    return dir;
+}
+
+class Termcap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fresh_editor();
+        install_termcap_terminal();
+        term.put_char = capture;
+        term.flush = no_flush;
+        sent.clear();
+    }
+    void TearDown() override { install_fake_terminal(); }
+
+    void load(const char *name)
+    {
+        setenv("TERMINFO", test_terminfo_dir().c_str(), 1);
+        ASSERT_EQ(load_terminal_description(name), nullptr) << name;
+        sent.clear();
+    }
+};
+
+TEST_F(Termcap, XtermScrollsByRegion)
+{
+    load("xterm");
+    EXPECT_TRUE(eol_exists);
+    EXPECT_TRUE(reverse_exists);
+    ASSERT_EQ(term.scroll, scroll_by_region);
+    // Rows 5 to 9 up by 2: region 3 to 9, to row 9, two scroll-forwards, region reset.
+    term.scroll(5, 3, 5);
+    EXPECT_EQ(sent, "\0\x1b[4;10r\x1b[10;1H\n\n\0\x1b[1;24r"s);
+    sent.clear();
+    term.scroll(3, 5, 5);
+    EXPECT_EQ(sent, "\0\x1b[4;10r\x1b[4;1H\x1bM\x1bM\0\x1b[1;24r"s);
+    sent.clear();
+    term.scroll(4, 4, 3);
+    EXPECT_EQ(sent, "");
+}
+
+TEST_F(Termcap, ScrollMethodFollowsTheDescription)
+{
+    load("vt-nosf");
+    ASSERT_EQ(term.scroll, scroll_by_region);
+    term.scroll(2, 1, 3);  // a missing scroll-forward is a line feed
+    EXPECT_EQ(sent, "\0\x1b[2;5r\x1b[5;1H\n\0\x1b[1;24r"s);
+
+    load("vt-lines");
+    ASSERT_EQ(term.scroll, scroll_by_lines);
+    term.scroll(5, 3, 5);
+    EXPECT_EQ(sent, "\x1b[4;1H\x1b[M\x1b[M\x1b[9;1H\x1b[L\x1b[L");
+    sent.clear();
+    term.scroll(3, 5, 5);
+    EXPECT_EQ(sent, "\x1b[9;1H\x1b[M\x1b[M\x1b[4;1H\x1b[L\x1b[L");
+
+    load("vt-plain");
+    EXPECT_EQ(term.scroll, nullptr);
+    EXPECT_FALSE(eol_exists);
+    EXPECT_FALSE(reverse_exists);
+}
+
+TEST_F(Termcap, ScrollCanBeTurnedOffForGood)
+{
+    scroll_allowed = FALSE;
+    load("xterm");
+    EXPECT_EQ(term.scroll, nullptr);
+    scroll_allowed = TRUE;
+}
+
+TEST_F(Termcap, StandoutIsSentOnlyWhenItChanges)
+{
+    load("xterm");
+    term.reverse_video(FALSE);
+    term.reverse_video(TRUE);
+    term.reverse_video(TRUE);
+    term.reverse_video(FALSE);
+    term.reverse_video(FALSE);
+    EXPECT_EQ(sent, "\x1b[27m\x1b[7m\x1b[27m");
+}
+
+TEST_F(Termcap, StandoutGlitchMeansNoReverseVideo)
+{
+    load("vt-sg");
+    EXPECT_FALSE(reverse_exists);
+    term.reverse_video(TRUE);
+    term.reverse_video(FALSE);
+    EXPECT_EQ(sent, "");
+}
+
+TEST_F(Termcap, DescriptionFailures)
+{
+    setenv("TERMINFO", test_terminfo_dir().c_str(), 1);
+    const char *failure = load_terminal_description("no-such-terminal-here");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_STREQ(failure, "Unknown terminal type no-such-terminal-here!");
+    failure = load_terminal_description("vt-noclear");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_STREQ(failure, "Incomplete termcap entry\n");
+}
+
+TEST_F(Termcap, MoveAndEraseUseTheDescription)
+{
+    load("xterm");
+    term.move(2, 7);
+    term.erase_to_eol();
+    term.erase_page();
+    term.beep();
+    EXPECT_EQ(sent, "\x1b[3;8H\x1b[K\x1b[H\x1b[2J\x07");
+}
+
+// ---- Standard input ---------------------------------------------------------
+
+// Puts `fd` on standard input for the life of the object.
+class StandardInput {
+public:
+    explicit StandardInput(int fd) : saved(dup(STDIN_FILENO))
+    {
+        dup2(fd, STDIN_FILENO);
+        enter_raw_mode();
+    }
+    ~StandardInput()
+    {
+        leave_raw_mode();
+        dup2(saved, STDIN_FILENO);
+        close(saved);
+    }
+
+private:
+    int saved;
+};
+
+class KeyInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fresh_editor();
+        draw_and_forget();
+    }
+    void TearDown() override
+    {
+        signal(SIGWINCH, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGCONT, SIG_DFL);
+        resize_pending = 0;
+        hangup_pending = 0;
+        resume_pending = 0;
+    }
+};
+
+TEST_F(KeyInput, TypeaheadKeepsTheByteForGetChar)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    StandardInput input(p[0]);
+    EXPECT_FALSE(typeahead());  // nothing waiting, and no blocking
+    ASSERT_EQ(write(p[1], "ab", 2), 2);
+    EXPECT_TRUE(typeahead());
+    EXPECT_TRUE(typeahead());  // reads no second byte
+    EXPECT_EQ(tty_get_char(), 'a');
+    EXPECT_EQ(tty_get_char(), 'b');
+    ASSERT_EQ(write(p[1], "\xE9", 1), 1);
+    EXPECT_EQ(tty_get_char(), 0xE9);
+    close(p[1]);
+    close(p[0]);
+}
+
+TEST_F(KeyInput, EndOfInputEndsTheProgram)
+{
+    // The hang-up action runs and the process exits instead of reading forever.
+    EXPECT_EXIT(
+        {
+            int p[2];
+            if (pipe(p) != 0) _exit(99);
+            close(p[1]);
+            StandardInput input(p[0]);
+            tty_get_char();
+            _exit(98);
+        },
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 98 && WEXITSTATUS(status) != 99; },
+        "");
+}
+
+TEST_F(KeyInput, HandlersOnlyRecordTheSignal)
+{
+    install_size_signal();
+    install_hangup_signals();
+    install_resume_signal();
+    raise(SIGWINCH);
+    raise(SIGTERM);
+    raise(SIGHUP);
+    raise(SIGCONT);
+    EXPECT_EQ(resize_pending, 1);
+    EXPECT_EQ(hangup_pending, 1);
+    EXPECT_EQ(resume_pending, 1);
+    EXPECT_EQ(fake.ops, "");  // nothing was drawn inside a handler
+    EXPECT_EQ(term.last_row, 23);
+}
+
+TEST_F(KeyInput, HangupSignalActsAtTheNextKeyRead)
+{
+    EXPECT_EXIT(
+        {
+            install_hangup_signals();
+            raise(SIGHUP);
+            handle_pending_signals();
+            _exit(98);
+        },
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 98; }, "");
+}
+
+// A pseudo-terminal of the given size on standard input.
+struct SizedTerminal {
+    int master = -1, slave = -1;
+    SizedTerminal(int rows, int cols)
+    {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(cols);
+        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    }
+    ~SizedTerminal()
+    {
+        close(master);
+        close(slave);
+    }
+};
+
+TEST_F(KeyInput, SizeChangeIsAppliedWhenKeysAreRead)
+{
+    SizedTerminal pty(30, 100);
+    StandardInput input(pty.slave);
+    int width = 0, height = 0;
+    get_screen_size(&width, &height);
+    EXPECT_EQ(width, 100);
+    EXPECT_EQ(height, 30);
+
+    install_size_signal();
+    raise(SIGWINCH);
+    EXPECT_EQ(term.last_row, 23);
+    handle_pending_signals();
+    EXPECT_EQ(term.last_row, 29);
+    EXPECT_EQ(term.columns, 100);
+    EXPECT_EQ(current_window->rows, 28);
+    EXPECT_EQ(fake.count("erase_page"), 1);
+}
+
+TEST_F(KeyInput, SizeIsCappedAt127)
+{
+    SizedTerminal pty(200, 300);
+    StandardInput input(pty.slave);
+    int width = 0, height = 0;
+    get_screen_size(&width, &height);
+    EXPECT_EQ(width, 127);
+    EXPECT_EQ(height, 127);
+}
+
+TEST_F(KeyInput, SignalInterruptsABlockedRead)
+{
+    SizedTerminal pty(20, 70);
+    StandardInput input(pty.slave);
+    install_size_signal();
+    pthread_t reader = pthread_self();
+    std::thread other([&] {
+        usleep(150 * 1000);
+        pthread_kill(reader, SIGWINCH);
+        usleep(150 * 1000);
+        (void)!write(pty.master, "q", 1);
+    });
+    int c = tty_get_char();
+    other.join();
+    EXPECT_EQ(c, 'q');
+    // The resize happened while the read was blocked, before the key came.
+    EXPECT_EQ(term.last_row, 19);
+    EXPECT_EQ(term.columns, 70);
+}
+
+}  // namespace
