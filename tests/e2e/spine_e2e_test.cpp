@@ -192,3 +192,90 @@ TEST(Spine, ResizeRedrawsWithTheModeLineAboveTheNewMessageLine)
     EXPECT_TRUE(s.row_reverse(28));
     EXPECT_EQ(s.row(0), "abc");
 }
+
+// ---- The command line ----------------------------------------------------------
+
+TEST(SpineCommandLine, PlusNStartsOnThatLine)
+{
+    SessionOptions o;
+    o.files = {{"a.txt", "1\n2\n3\n4\n5\n"}};
+    o.args = {"+3", "a.txt"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(0, "1")) << s.screen();
+    s.settle();
+    EXPECT_EQ(s.cursor_row(), 2);
+    EXPECT_EQ(s.cursor_col(), 0);
+}
+
+TEST(SpineCommandLine, ViewModeCoversOnlyTheFilesAfterTheOption)
+{
+    SessionOptions o;
+    o.files = {{"a.txt", "alpha\n"}, {"b.txt", "beta\n"}};
+    o.args = {"-v", "a.txt", "-e", "b.txt"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(0, "alpha")) << s.screen();
+    s.keys("x");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Key illegal in VIEW mode)")) << s.screen();
+    EXPECT_EQ(s.row(0), "alpha");
+    s.keys("^XX");  // next-buffer: b.txt ("main" was deleted at start-up)
+    ASSERT_TRUE(s.wait_for_row(0, "beta")) << s.screen();
+    s.keys("x");
+    ASSERT_TRUE(s.wait_for_row(0, "xbeta")) << s.screen();
+    s.keys("^XX");
+    ASSERT_TRUE(s.wait_for_row(0, "alpha")) << s.screen();
+}
+
+TEST(SpineCommandLine, SearchOptionPutsPointAfterTheFirstMatch)
+{
+    SessionOptions o;
+    o.files = {{"a.txt", "hay\nhay needle hay\n"}};
+    o.args = {"-sneedle", "a.txt"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(1, "hay needle hay")) << s.screen();
+    s.settle();
+    EXPECT_EQ(s.cursor_row(), 1);
+    EXPECT_EQ(s.cursor_col(), 10);
+}
+
+TEST(SpineCommandLine, RefusedStartPositionsSaySo)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"+2", "-sx", "a.txt"}, "(Can not search and goto at the same time!)"},
+        {{"+0", "a.txt"}, "(Bogus goto argument)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        SessionOptions o;
+        o.files = {{"a.txt", "one\ntwo\n"}};
+        o.args = c.args;
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, c.message)) << s.screen();
+        EXPECT_EQ(s.row(0), "one");
+    }
+}
+
+TEST(SpineCommandLine, StartupFilesRunInTheirOrder)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::string> args;
+        const char *first_row;
+    } cases[] = {
+        {"the start-up file in HOME runs", {}, "from rc"},
+        {"an @ file replaces it", {"@other.cmd"}, "from other"},
+        {"a missing -a file still replaces it", {"-a"}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionOptions o;
+        o.files = {{".velmorc", "insert-string \"from rc\"\n"}, {"other.cmd", "insert-string \"from other\"\n"}};
+        o.args = c.args;
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+        s.settle();
+        EXPECT_EQ(s.row(0), c.first_row) << s.screen();
+    }
+}
