@@ -1,0 +1,71 @@
+// The macro language in the running editor: the start-up file and macros
+// bound to keys.
+#include <gtest/gtest.h>
+
+#include "e2e/harness.hpp"
+
+namespace {
+
+constexpr const char *STARTUP =
+    "; start-up file of the macro tests\n"
+    "set $fillcol 40\n"
+    "1 store-macro\n"
+    "    insert-string &cat \"fill=\" $fillcol\n"
+    "!endm\n"
+    "bind-to-key execute-macro-1 ^XQ\n";
+
+TEST(MacroE2E, StartupFileSetsAVariableAndBindsAKey)
+{
+    SessionOptions o;
+    o.files = {{".velmorc", STARTUP}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("^XQ");
+    ASSERT_TRUE(s.wait_for_row(0, "fill=40")) << s.screen();
+    s.keys(" ^XQ");
+    ASSERT_TRUE(s.wait_for_row(0, "fill=40 fill=40")) << s.screen();
+}
+
+TEST(MacroE2E, MissingCommandFilesStillStopTheDefaultStartupFile)
+{
+    const char *rc = "insert-string \"rc ran\"\n";
+    {
+        SessionOptions o;
+        o.files = {{".velmorc", rc}};
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_row(0, "rc ran")) << s.screen();
+    }
+    for (const char *argument : {"@missing.cmd", "-a"}) {
+        SCOPED_TRACE(argument);
+        SessionOptions o;
+        o.files = {{".velmorc", rc}};
+        o.args = {argument};
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+        s.keys("x");
+        ASSERT_TRUE(s.wait_for_row(0, "x")) << s.screen();
+    }
+}
+
+TEST(MacroE2E, AtFileRunsInsteadOfTheDefault)
+{
+    SessionOptions o;
+    o.files = {{".velmorc", "insert-string default\n"}, {"setup.cmd", "insert-string &upp chosen\n"}};
+    o.args = {"@setup.cmd"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(0, "CHOSEN")) << s.screen();
+}
+
+TEST(MacroE2E, ExecuteCommandLineFromTheKeyboard)
+{
+    SessionOptions o;
+    o.files = {{".velmorc", "bind-to-key execute-command-line ^XE\n"}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("^XE");
+    ASSERT_TRUE(s.wait_for_row(23, ":")) << s.screen();
+    s.keys("3 insert-string ab<CR>");
+    ASSERT_TRUE(s.wait_for_row(0, "ababab")) << s.screen();
+}
+
+}  // namespace
