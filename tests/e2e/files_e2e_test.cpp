@@ -1,7 +1,9 @@
 // Files from the command line: edited, saved, switched between, and found on
 // disk after the editor has gone.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -72,6 +74,35 @@ TEST(FilesE2e, SavingLeavesTheScreenAsItWas)
     int status = -1;
     ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
     EXPECT_EQ(s.read_file("a.txt"), "1alpha\nsecond\n");
+}
+
+// The hang-up save goes through the same replacement: the link stays a
+// link, the target keeps its permission bits, no temporary file is left.
+TEST(FilesE2e, HangupSaveKeepsLinkAndPermissions)
+{
+    SessionOptions o;
+    o.files = {{"target.txt", "one\n"}};
+    o.env = {{"TERM", "vt100"}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    std::string target = s.dir() + "/target.txt", link = s.dir() + "/link.txt";
+    chmod(target.c_str(), 0604);
+    ASSERT_EQ(symlink("target.txt", link.c_str()), 0);
+    s.keys("^X^Rlink.txt<CR>");
+    ASSERT_TRUE(s.wait_for_row(0, "one")) << s.screen();
+    s.keys("X");
+    ASSERT_TRUE(s.wait_for_row(0, "Xone")) << s.screen();
+    s.signal(SIGHUP);
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+    EXPECT_EQ(s.read_file("target.txt"), "Xone\n");
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    for (const auto &e : std::filesystem::directory_iterator(s.dir()))
+        EXPECT_EQ(e.path().filename().string().find(".velmo-"), std::string::npos);
 }
 
 TEST(FilesE2e, BufferListShowsBothFiles)
