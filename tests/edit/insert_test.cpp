@@ -27,6 +27,18 @@ TEST_F(InsertTest, Newline)
     EXPECT_EQ(current_buffer->header->next->next, current_buffer->header);
 }
 
+TEST_F(InsertTest, NewlinePastTheFillColumnWrapsFirst)
+{
+    current_buffer->modes = MODE_WRAP;
+    fill_column = 10;
+    load("aaaa bbbb cccc|");
+    EXPECT_EQ(run(newline), TRUE);
+    EXPECT_EQ(show(), "aaaa bbbb\ncccc\n|");
+    load("aaaa bbbb|");  // not past the fill column
+    EXPECT_EQ(run(newline), TRUE);
+    EXPECT_EQ(show(), "aaaa bbbb\n|");
+}
+
 TEST_F(InsertTest, CmodeNewlineKeepsIndentation)
 {
     struct Row {
