@@ -84,7 +84,9 @@ int flash_matching_fence(int c)
     int32_t saved_offset = w->dot_offset;
     int opener = c == ')' ? '(' : c == '}' ? '{' : '[';
     const Line *limit = w->top_line->prev;
-    if (backward_character(FALSE, 2) == TRUE && scan_for_fence(c, opener, ScanDirection::BACKWARD, limit) == TRUE)
+    bool matched = backward_character(FALSE, 2) == TRUE &&
+                   scan_for_fence(c, opener, ScanDirection::BACKWARD, limit) == TRUE;
+    if (matched)
         for (int i = 0; i < term.pause; ++i) update(FALSE);
     w->dot_line = saved_line;
     w->dot_offset = saved_offset;

@@ -10,6 +10,12 @@
 
 namespace {
 
+int found(Region *region, Line *line, int32_t offset, long long size)
+{
+    *region = Region{line, offset, static_cast<int32_t>(size)};
+    return TRUE;
+}
+
 // Searches outward from point's line, one line each way per step, for the
 // mark's line.
 int find_mark_line(const Window *w, Region *region)
@@ -22,19 +28,15 @@ int find_mark_line(const Window *w, Region *region)
     while (forward != header || backward->prev != header) {
         if (forward != header) {
             forward = forward->next;
-            if (forward == w->mark_line) {
-                *region = Region{w->dot_line, w->dot_offset, static_cast<int32_t>(forward_size + w->mark_offset)};
-                return TRUE;
-            }
+            if (forward == w->mark_line)
+                return found(region, w->dot_line, w->dot_offset, forward_size + w->mark_offset);
             forward_size += forward->used + 1;
         }
         if (backward->prev != header) {
             backward = backward->prev;
             backward_size += backward->used + 1;
-            if (backward == w->mark_line) {
-                *region = Region{w->mark_line, w->mark_offset, static_cast<int32_t>(backward_size - w->mark_offset)};
-                return TRUE;
-            }
+            if (backward == w->mark_line)
+                return found(region, w->mark_line, w->mark_offset, backward_size - w->mark_offset);
         }
     }
     message_write("Bug: lost mark");
