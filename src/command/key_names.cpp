@@ -36,6 +36,11 @@ int parse_key_name(const char *text)
     if (s[0] == '^' && s[1] == 'X' && s[2] != '\0' && !(flags & KEY_SPEC)) {
         flags |= KEY_CTLX;
         s += 2;
+        // A function key after the control-X prefix, as key_name writes it.
+        if (s[0] == 'F' && s[1] == 'N' && s[2] != '\0') {
+            flags |= KEY_SPEC;
+            s += 2;
+        }
     }
     if (s[0] == '^' && s[1] != '\0') {
         flags |= KEY_CONTROL;

@@ -1,0 +1,630 @@
+// The command-name and binding tables, key names, the binding commands, the
+// binding list and the file search.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "command/bindings.hpp"
+#include "command/commands.hpp"
+#include "command/prompt.hpp"
+#include "core/line.hpp"
+#include "display/screen.hpp"
+#include "display/terminal.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+const char *const expected_names[] = {
+    "abort-command", "add-mode", "add-global-mode", "apropos",
+    "backward-character", "begin-macro", "beginning-of-file", "beginning-of-line",
+    "bind-to-key", "buffer-position", "case-region-lower", "case-region-upper",
+    "case-word-capitalize", "case-word-lower", "case-word-upper", "change-file-name",
+    "change-screen-size", "change-screen-width", "clear-and-redraw", "clear-message-line",
+    "copy-region", "count-words", "ctlx-prefix", "delete-blank-lines",
+    "delete-buffer", "delete-mode", "delete-global-mode", "delete-next-character",
+    "delete-next-word", "delete-other-windows", "delete-previous-character", "delete-previous-word",
+    "delete-window", "describe-bindings", "describe-key", "detab-line",
+    "end-macro", "end-of-file", "end-of-line", "entab-line",
+    "exchange-point-and-mark", "execute-buffer", "execute-command-line", "execute-file",
+    "execute-macro", "execute-macro-1", "execute-macro-2", "execute-macro-3",
+    "execute-macro-4", "execute-macro-5", "execute-macro-6", "execute-macro-7",
+    "execute-macro-8", "execute-macro-9", "execute-macro-10", "execute-macro-11",
+    "execute-macro-12", "execute-macro-13", "execute-macro-14", "execute-macro-15",
+    "execute-macro-16", "execute-macro-17", "execute-macro-18", "execute-macro-19",
+    "execute-macro-20", "execute-macro-21", "execute-macro-22", "execute-macro-23",
+    "execute-macro-24", "execute-macro-25", "execute-macro-26", "execute-macro-27",
+    "execute-macro-28", "execute-macro-29", "execute-macro-30", "execute-macro-31",
+    "execute-macro-32", "execute-macro-33", "execute-macro-34", "execute-macro-35",
+    "execute-macro-36", "execute-macro-37", "execute-macro-38", "execute-macro-39",
+    "execute-macro-40", "execute-named-command", "execute-procedure", "execute-program",
+    "exit-velmo", "fill-paragraph", "filter-buffer", "find-file",
+    "forward-character", "goto-line", "goto-matching-fence", "grow-window",
+    "handle-tab", "hunt-forward", "hunt-backward", "help",
+    "i-shell", "incremental-search", "insert-file", "insert-space",
+    "insert-string", "justify-paragraph", "kill-paragraph", "kill-region",
+    "kill-to-end-of-line", "list-buffers", "meta-prefix", "move-window-down",
+    "move-window-up", "name-buffer", "newline", "newline-and-indent",
+    "next-buffer", "next-line", "next-page", "next-paragraph",
+    "next-window", "next-word", "nop", "open-line",
+    "overwrite-string", "pipe-command", "previous-line", "previous-page",
+    "previous-paragraph", "previous-window", "previous-word", "query-replace-string",
+    "quick-exit", "quote-character", "read-file", "redraw-display",
+    "resize-window", "restore-window", "replace-string", "reverse-incremental-search",
+    "run", "save-file", "save-window", "scroll-next-up",
+    "scroll-next-down", "search-forward", "search-reverse", "select-buffer",
+    "set", "set-encryption-key", "set-fill-column", "set-mark",
+    "shell-command", "shrink-window", "split-current-window", "store-macro",
+    "store-procedure", "suspend-velmo", "transpose-characters", "trim-line",
+    "unbind-key", "universal-argument", "unmark-buffer", "update-screen",
+    "view-file", "wrap-word", "write-file", "write-message",
+    "yank",
+};
+
+const std::pair<const char *, const char *> expected_bindings[] = {
+    {"^A", "beginning-of-line"},
+    {"^B", "backward-character"},
+    {"^C", "insert-space"},
+    {"^D", "delete-next-character"},
+    {"^E", "end-of-line"},
+    {"^F", "forward-character"},
+    {"^G", "abort-command"},
+    {"^H", "delete-previous-character"},
+    {"^I", "handle-tab"},
+    {"^J", "newline-and-indent"},
+    {"^K", "kill-to-end-of-line"},
+    {"^L", "clear-and-redraw"},
+    {"^M", "newline"},
+    {"^N", "next-line"},
+    {"^O", "open-line"},
+    {"^P", "previous-line"},
+    {"^Q", "quote-character"},
+    {"^R", "search-reverse"},
+    {"^S", "search-forward"},
+    {"^T", "transpose-characters"},
+    {"^U", "universal-argument"},
+    {"^V", "next-page"},
+    {"^W", "kill-region"},
+    {"^X", "ctlx-prefix"},
+    {"^Y", "yank"},
+    {"^Z", "previous-page"},
+    {"^]", "meta-prefix"},
+    {"^X^B", "list-buffers"},
+    {"^X^C", "exit-velmo"},
+    {"^X^A", "detab-line"},
+    {"^X^D", "save-file"},
+    {"^X^E", "entab-line"},
+    {"^X^F", "find-file"},
+    {"^X^I", "insert-file"},
+    {"^X^L", "case-region-lower"},
+    {"^X^M", "delete-mode"},
+    {"^X^N", "move-window-down"},
+    {"^X^O", "delete-blank-lines"},
+    {"^X^P", "move-window-up"},
+    {"^X^R", "read-file"},
+    {"^X^S", "save-file"},
+    {"^X^T", "trim-line"},
+    {"^X^U", "case-region-upper"},
+    {"^X^V", "view-file"},
+    {"^X^W", "write-file"},
+    {"^X^X", "exchange-point-and-mark"},
+    {"^X^Z", "shrink-window"},
+    {"^X?", "describe-key"},
+    {"^X!", "shell-command"},
+    {"^X@", "pipe-command"},
+    {"^X#", "filter-buffer"},
+    {"^X$", "execute-program"},
+    {"^X=", "buffer-position"},
+    {"^X(", "begin-macro"},
+    {"^X)", "end-macro"},
+    {"^X^", "grow-window"},
+    {"^X0", "delete-window"},
+    {"^X1", "delete-other-windows"},
+    {"^X2", "split-current-window"},
+    {"^XA", "set"},
+    {"^XB", "select-buffer"},
+    {"^XC", "i-shell"},
+    {"^XD", "suspend-velmo"},
+    {"^XE", "execute-macro"},
+    {"^XF", "set-fill-column"},
+    {"^XK", "delete-buffer"},
+    {"^XM", "add-mode"},
+    {"^XN", "change-file-name"},
+    {"^XO", "next-window"},
+    {"^XP", "previous-window"},
+    {"^XQ", "quote-character"},
+    {"^XR", "reverse-incremental-search"},
+    {"^XS", "incremental-search"},
+    {"^XW", "resize-window"},
+    {"^XX", "next-buffer"},
+    {"^XZ", "grow-window"},
+    {"M-^C", "count-words"},
+    {"M-^D", "change-screen-size"},
+    {"M-^E", "execute-procedure"},
+    {"M-^F", "goto-matching-fence"},
+    {"M-^H", "delete-previous-word"},
+    {"M-^K", "unbind-key"},
+    {"M-^L", "redraw-display"},
+    {"M-^M", "delete-global-mode"},
+    {"M-^N", "name-buffer"},
+    {"M-^R", "query-replace-string"},
+    {"M-^S", "change-screen-size"},
+    {"M-^T", "change-screen-width"},
+    {"M-^V", "scroll-next-down"},
+    {"M-^W", "kill-paragraph"},
+    {"M-^Z", "scroll-next-up"},
+    {"M- ", "set-mark"},
+    {"M-?", "help"},
+    {"M-!", "redraw-display"},
+    {"M-.", "set-mark"},
+    {"M->", "end-of-file"},
+    {"M-<", "beginning-of-file"},
+    {"M-~", "unmark-buffer"},
+    {"M-A", "apropos"},
+    {"M-B", "previous-word"},
+    {"M-C", "case-word-capitalize"},
+    {"M-D", "delete-next-word"},
+    {"M-E", "set-encryption-key"},
+    {"M-F", "next-word"},
+    {"M-G", "goto-line"},
+    {"M-J", "justify-paragraph"},
+    {"M-K", "bind-to-key"},
+    {"M-L", "case-word-lower"},
+    {"M-M", "add-global-mode"},
+    {"M-N", "next-paragraph"},
+    {"M-P", "previous-paragraph"},
+    {"M-Q", "fill-paragraph"},
+    {"M-R", "replace-string"},
+    {"M-S", "search-forward"},
+    {"M-U", "case-word-upper"},
+    {"M-V", "previous-page"},
+    {"M-W", "copy-region"},
+    {"M-X", "execute-named-command"},
+    {"M-Z", "quick-exit"},
+    {"M-\x7f", "delete-previous-word"},
+    {"FN1", "incremental-search"},
+    {"FN2", "yank"},
+    {"FN3", "kill-region"},
+    {"FN4", "set-mark"},
+    {"FN5", "previous-page"},
+    {"FN6", "next-page"},
+    {"FNA", "previous-line"},
+    {"FNB", "next-line"},
+    {"FNC", "forward-character"},
+    {"FND", "backward-character"},
+    {"FNc", "meta-prefix"},
+    {"FNd", "backward-character"},
+    {"FNe", "next-line"},
+    {"FNf", "beginning-of-file"},
+    {"FNh", "help"},
+    {"FNi", "ctlx-prefix"},
+    {"\x7f", "delete-previous-character"},
+    {"M-FNW", "wrap-word"},
+    {"M-FNC", "nop"},
+    {"M-FNR", "nop"},
+    {"M-FNX", "nop"},
+};
+
+std::string name_of(int code)
+{
+    char text[KEY_NAME_SIZE];
+    return key_name(code, text);
+}
+
+std::string message_row() { return fake.row(term.last_row); }
+
+class BindingTest : public ::testing::Test {
+protected:
+    void SetUp() override { fresh_editor(); }
+};
+
+// ---- Tables ------------------------------------------------------------------
+
+TEST(CommandTableTest, NamesInTableOrderAndOneNamePerFunctionButRun)
+{
+    ASSERT_EQ(command_count, 169);
+    ASSERT_EQ(std::size(expected_names), 169u);
+    for (int i = 0; i < command_count; ++i) {
+        SCOPED_TRACE(expected_names[i]);
+        EXPECT_STREQ(command_table[i].name, expected_names[i]);
+        ASSERT_NE(command_table[i].function, nullptr);
+        EXPECT_EQ(find_command(expected_names[i]), command_table[i].function);
+        const char *shown = strcmp(expected_names[i], "run") == 0 ? "execute-procedure" : expected_names[i];
+        EXPECT_STREQ(command_name(command_table[i].function), shown);
+    }
+    EXPECT_EQ(command_table[command_count].function, nullptr);
+    EXPECT_EQ(find_command("execute-macro-41"), nullptr);
+    EXPECT_EQ(find_command("Yank"), nullptr);  // exact and case-sensitive
+    EXPECT_EQ(find_command("yan"), nullptr);
+}
+
+TEST_F(BindingTest, DefaultBindingsInOrderAndKeyNamesRoundTrip)
+{
+    ASSERT_EQ(default_binding_count, 141);
+    ASSERT_EQ(std::size(expected_bindings), 141u);
+    for (int i = 0; i < default_binding_count; ++i) {
+        const auto &[text, name] = expected_bindings[i];
+        SCOPED_TRACE(text);
+        int code = parse_key_name(text);
+        EXPECT_EQ(default_bindings[i].code, code);
+        EXPECT_EQ(name_of(code), text);
+        EXPECT_STREQ(command_name(default_bindings[i].function), name);
+        // The live table starts as a copy of the defaults.
+        EXPECT_EQ(bindings[i].code, code);
+        EXPECT_EQ(find_binding(code), default_bindings[i].function);
+        EXPECT_STREQ(bound_command_name(text), name);
+    }
+    EXPECT_EQ(bindings[141].function, nullptr);
+    EXPECT_EQ(binding_count(), 141);
+}
+
+TEST(KeyNameTest, BothWays)
+{
+    struct Case { int code; const char *text; } cases[] = {
+        {0x543, "^X^C"}, {0x343, "M-^C"}, {0xA57, "M-FNW"}, {0x220, "M- "}, {0x141, "^A"},
+        {0x863, "FNc"},  {0x45E, "^X^"},  {0x15E, "^^"},    {0x5E, "^"},   {0x27F, "M-\x7f"},
+        {0x158, "^X"},   {0x358, "M-^X"}, {0x558, "^X^X"},  {0x41, "A"},  {0xC41, "^XFNA"},
+        {0xE41, "M-^XFNA"}, {0x446, "^XF"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(name_of(c.code), c.text);
+        EXPECT_EQ(parse_key_name(c.text), c.code);
+    }
+}
+
+TEST(KeyNameTest, ParsingFoldsCaseAndRawControls)
+{
+    struct Case { const char *text; int code; } cases[] = {
+        {"M-x", 0x258}, {"FNa", 0x861}, {"^Xs", 0x453}, {"^a", 0x141}, {"\x01", 0x141},
+        {"M-\x1b", 0x35B}, {"FN^XA", 0x958}, {"M-FN^A", 0xB41}, {"^XFN", 0x446},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse_key_name(c.text), c.code);
+    }
+}
+
+TEST_F(BindingTest, BoundCommandNames)
+{
+    EXPECT_STREQ(bound_command_name("^X^C"), "exit-velmo");
+    EXPECT_STREQ(bound_command_name("M-^E"), "execute-procedure");
+    EXPECT_STREQ(bound_command_name("m-x"), "ERROR");  // "m-" is no META prefix
+    EXPECT_STREQ(bound_command_name("M-x"), "execute-named-command");
+    EXPECT_STREQ(bound_command_name("^X9"), "ERROR");
+}
+
+TEST_F(BindingTest, UnbindMovesTheLastBindingIntoTheSlot)
+{
+    ASSERT_EQ(unbind(KEY_CONTROL | 'A'), TRUE);
+    EXPECT_EQ(binding_count(), 140);
+    EXPECT_EQ(bindings[0].code, KEY_META | KEY_SPEC | 'X');
+    EXPECT_EQ(bindings[0].function, nop);
+    EXPECT_EQ(bindings[140].function, nullptr);
+    EXPECT_EQ(find_binding(KEY_CONTROL | 'A'), nullptr);
+    EXPECT_EQ(unbind(KEY_CONTROL | 'A'), FALSE);
+    // Unbinding the last binding itself leaves the others alone.
+    ASSERT_EQ(unbind(KEY_META | KEY_SPEC | 'R'), TRUE);
+    EXPECT_EQ(binding_count(), 139);
+    EXPECT_EQ(find_binding(KEY_META | KEY_SPEC | 'C'), nop);
+}
+
+// ---- Binding commands ----------------------------------------------------------
+
+TEST_F(BindingTest, BindToKeyAddsANewBinding)
+{
+    fake.queue("quick-exit\r\x18\x11");  // the name, then ^X^Q
+    ASSERT_EQ(bind_to_key(FALSE, 1), TRUE);
+    EXPECT_EQ(find_binding(KEY_CTLX | KEY_CONTROL | 'Q'), find_command("quick-exit"));
+    EXPECT_EQ(binding_count(), 142);
+    EXPECT_EQ(bindings[141].code, KEY_CTLX | KEY_CONTROL | 'Q');
+    EXPECT_EQ(bindings[142].function, nullptr);
+    EXPECT_EQ(message_row(), ": bind-to-key quick-exit ^X^Q");
+    EXPECT_EQ(meta_key, 0x15B);  // an ordinary command changes no role key
+}
+
+TEST_F(BindingTest, RebindingAKeyUsesNoNewSlot)
+{
+    fake.queue("end-of-line\r\x01");
+    ASSERT_EQ(bind_to_key(FALSE, 1), TRUE);
+    EXPECT_EQ(find_binding(KEY_CONTROL | 'A'), end_of_line);
+    EXPECT_EQ(binding_count(), 141);
+    EXPECT_EQ(find_binding(KEY_CONTROL | 'E'), end_of_line);  // the old key stays
+}
+
+TEST_F(BindingTest, BindToKeyWithAnUnknownNameFails)
+{
+    fake.queue("no-such-thing\r");
+    EXPECT_EQ(bind_to_key(FALSE, 1), FALSE);
+    EXPECT_EQ(message_row(), "(No such function)");
+    EXPECT_EQ(binding_count(), 141);
+}
+
+TEST_F(BindingTest, PrefixRolesMoveToTheNewKey)
+{
+    struct Case { const char *name; int *role; int old_keys[2]; } cases[] = {
+        {"meta-prefix", &meta_key, {KEY_CONTROL | ']', KEY_SPEC | 'c'}},
+        {"ctlx-prefix", &ctlx_key, {KEY_CONTROL | 'X', KEY_SPEC | 'i'}},
+        {"universal-argument", &repeat_key, {KEY_CONTROL | 'U', 0}},
+        {"abort-command", &abort_key, {KEY_CONTROL | 'G', 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_editor();
+        // A prefix role is read as one key: ^A is not taken as the start of a longer key.
+        fake.queue(std::string(c.name) + "\r\x01");
+        ASSERT_EQ(bind_to_key(FALSE, 1), TRUE);
+        EXPECT_EQ(*c.role, 0x141);
+        for (int old : c.old_keys)
+            if (old != 0) {
+                EXPECT_EQ(find_binding(old), nullptr) << name_of(old);
+            }
+        EXPECT_EQ(find_binding(0x141), find_command(c.name));
+        EXPECT_TRUE(fake.input.empty());
+    }
+}
+
+TEST_F(BindingTest, BindingTableFull)
+{
+    for (int c = 0; binding_count() < BINDING_SLOTS - 1; ++c)
+        ASSERT_EQ(bind_key(KEY_SPEC | KEY_CTLX | KEY_META | c, nop), TRUE);
+    EXPECT_EQ(binding_count(), 255);
+    EXPECT_EQ(bindings[255].function, nullptr);
+    fake.queue("quick-exit\r\x18\x11");
+    EXPECT_EQ(bind_to_key(FALSE, 1), FALSE);
+    EXPECT_EQ(message_row(), "Binding table FULL!");
+    EXPECT_EQ(find_binding(KEY_CTLX | KEY_CONTROL | 'Q'), nullptr);
+    EXPECT_EQ(bindings[255].function, nullptr);
+    fake.queue("quick-exit\r\x18\x03");  // ^X^C is bound: rebinding still works
+    EXPECT_EQ(bind_to_key(FALSE, 1), TRUE);
+    EXPECT_EQ(find_binding(KEY_CTLX | KEY_CONTROL | 'C'), find_command("quick-exit"));
+}
+
+TEST_F(BindingTest, UnbindKey)
+{
+    fake.queue("\x18\x03");
+    ASSERT_EQ(unbind_key(FALSE, 1), TRUE);
+    EXPECT_EQ(find_binding(KEY_CTLX | KEY_CONTROL | 'C'), nullptr);
+    EXPECT_EQ(message_row(), ": unbind-key ^X^C");
+    fake.queue("\x18\x03");
+    EXPECT_EQ(unbind_key(FALSE, 1), FALSE);
+    EXPECT_EQ(message_row(), "(Key not bound)");
+    // Unbinding a role key leaves the role as it was.
+    fake.queue("\x1d");
+    ASSERT_EQ(unbind_key(FALSE, 1), TRUE);
+    EXPECT_EQ(meta_key, 0x15B);
+}
+
+TEST_F(BindingTest, DescribeKey)
+{
+    struct Case { const char *keys, *shown; } cases[] = {
+        {"\x18\x03", ": describe-key ^X^C exit-velmo"},
+        {"\x1b\x05", ": describe-key M-^E execute-procedure"},
+        {"\x18" "9", ": describe-key ^X9 Not Bound"},
+        {"\x1b[A", ": describe-key FNA previous-line"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        fake.queue(c.keys);
+        EXPECT_EQ(describe_key(FALSE, 1), TRUE);
+        EXPECT_EQ(message_row(), c.shown);
+    }
+}
+
+TEST_F(BindingTest, DescribeKeyEchoStopsBeforeTheLastColumn)
+{
+    fresh_editor(24, 30);
+    fake.queue("\x1b\x05");
+    EXPECT_EQ(describe_key(FALSE, 1), TRUE);
+    EXPECT_EQ(message_row(), std::string(": describe-key M-^E execute-procedure").substr(0, 29));
+    EXPECT_EQ(fake.overflows, 0);
+    EXPECT_LE(physical_column, 29);
+}
+
+// ---- Binding list ---------------------------------------------------------------
+
+// The lines of the current buffer.
+std::vector<std::string> lines()
+{
+    std::vector<std::string> out;
+    for (Line *l = current_buffer->header->next; l != current_buffer->header; l = l->next)
+        out.emplace_back(l->text, static_cast<size_t>(l->used));
+    return out;
+}
+
+std::vector<std::string> lines_from(const std::vector<std::string> &all, const std::string &first, int count)
+{
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] == first) return {all.begin() + i, all.begin() + std::min(all.size(), i + count)};
+    return {};
+}
+
+TEST_F(BindingTest, DescribeBindingsListsEveryCommandWithItsKeys)
+{
+    ASSERT_EQ(describe_bindings(FALSE, 1), TRUE);
+    EXPECT_STREQ(current_buffer->name, "*Binding list*");
+    EXPECT_EQ(current_window->buffer, current_buffer);
+    EXPECT_TRUE(current_buffer->modes & MODE_VIEW);
+    EXPECT_FALSE(current_buffer->flags & BUFFER_CHANGED);
+    EXPECT_EQ(current_window->dot_line, current_buffer->header->next);
+    EXPECT_EQ(current_window->dot_offset, 0);
+    EXPECT_EQ(current_window->mark_line, nullptr);
+    EXPECT_NE(window_list->next, nullptr);  // the list has a window of its own
+    std::vector<std::string> all = lines();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back(), "");  // the last key line ends with a line end too
+    all.pop_back();
+    const std::string pad(28, ' ');
+    EXPECT_EQ(all.front(), "abort-command" + std::string(15, ' ') + "^G");
+    EXPECT_EQ(lines_from(all, "set-mark" + std::string(20, ' ') + "M- ", 3),
+              (std::vector<std::string>{"set-mark" + std::string(20, ' ') + "M- ", pad + "M-.", pad + "FN4"}));
+    EXPECT_EQ(lines_from(all, "execute-procedure" + std::string(11, ' ') + "M-^E", 1).size(), 1u);
+    EXPECT_EQ(lines_from(all, "run" + std::string(25, ' ') + "M-^E", 1).size(), 1u);
+    EXPECT_EQ(lines_from(all, "execute-command-line", 1).size(), 1u);  // no key: the name alone
+    // 169 names, plus one line for each further key of a command (run repeats M-^E).
+    EXPECT_EQ(all.size(), 197u);
+    EXPECT_EQ(all.back(), pad + "FN2");  // yank: ^Y, then FN2
+}
+
+TEST_F(BindingTest, AproposListsTheNamesThatContainTheWord)
+{
+    fake.queue("window\r");
+    ASSERT_EQ(apropos(FALSE, 1), TRUE);
+    std::vector<std::string> names;
+    for (const std::string &l : lines())
+        if (!l.empty() && l[0] != ' ') names.push_back(l.substr(0, l.find(' ')));
+    EXPECT_EQ(names, (std::vector<std::string>{"delete-other-windows", "delete-window", "grow-window",
+                                               "move-window-down", "move-window-up", "next-window",
+                                               "previous-window", "resize-window", "restore-window",
+                                               "save-window", "shrink-window", "split-current-window"}));
+    EXPECT_EQ(lines_from(lines(), "grow-window" + std::string(17, ' ') + "^X^", 2),
+              (std::vector<std::string>{"grow-window" + std::string(17, ' ') + "^X^", std::string(28, ' ') + "^XZ"}));
+    // Run again, the list buffer is reused and rebuilt.
+    fake.queue("Window\r");  // byte for byte: no name has a capital
+    ASSERT_EQ(apropos(FALSE, 1), TRUE);
+    EXPECT_EQ(lines(), std::vector<std::string>{});
+}
+
+TEST_F(BindingTest, AproposReturnsTheAnswerOfAnEmptyOrAbortedPrompt)
+{
+    fake.queue("\r");
+    EXPECT_EQ(apropos(FALSE, 1), FALSE);
+    fake.queue("\x07");
+    EXPECT_EQ(apropos(FALSE, 1), ABORT);
+    EXPECT_EQ(window_list->next, nullptr);  // no window was split
+}
+
+// ---- File search ------------------------------------------------------------------
+
+// A temporary directory tree, the environment and the current directory,
+// all put back afterwards.
+class FileSearchTest : public ::testing::Test {
+protected:
+    std::string root;
+    std::string saved_home, saved_path;
+    bool had_home = false, had_path = false;
+    char saved_cwd[4096] = "";
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/velmo-search-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        for (const char *d : {"home", "cwd", "p1", "p2"}) mkdir((root + "/" + d).c_str(), 0755);
+        if (const char *h = getenv("HOME")) had_home = true, saved_home = h;
+        if (const char *p = getenv("PATH")) had_path = true, saved_path = p;
+        ASSERT_NE(getcwd(saved_cwd, sizeof saved_cwd), nullptr);
+        ASSERT_EQ(chdir((root + "/cwd").c_str()), 0);
+        setenv("HOME", (root + "/home").c_str(), 1);
+        setenv("PATH", (root + "/p1:" + root + "/p2").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (had_home) setenv("HOME", saved_home.c_str(), 1); else unsetenv("HOME");
+        if (had_path) setenv("PATH", saved_path.c_str(), 1); else unsetenv("PATH");
+        EXPECT_EQ(chdir(saved_cwd), 0);
+        std::string command = "rm -rf '" + root + "'";
+        EXPECT_EQ(system(command.c_str()), 0);
+    }
+    std::string make(const std::string &relative, mode_t mode = 0644)
+    {
+        std::string path = root + "/" + relative;
+        std::ofstream(path) << "; a command file\n";
+        chmod(path.c_str(), mode);
+        return path;
+    }
+    static std::string found(const char *name, int home_first)
+    {
+        const char *p = find_file_on_path(name, home_first);
+        return p != nullptr ? p : "(none)";
+    }
+};
+
+TEST_F(FileSearchTest, HomeThenNameThenPathInOrder)
+{
+    const char *name = "velmo-test.rc";
+    EXPECT_EQ(found(name, TRUE), "(none)");
+    make("p2/velmo-test.rc");
+    EXPECT_EQ(found(name, TRUE), root + "/p2/velmo-test.rc");
+    make("p1/velmo-test.rc");
+    EXPECT_EQ(found(name, TRUE), root + "/p1/velmo-test.rc");
+    make("cwd/velmo-test.rc");
+    EXPECT_EQ(found(name, TRUE), name);  // the name itself, not a copy
+    EXPECT_EQ(find_file_on_path(name, TRUE), name);
+    make("home/velmo-test.rc");
+    EXPECT_EQ(found(name, TRUE), root + "/home/velmo-test.rc");
+    EXPECT_EQ(found(name, FALSE), name);  // without home first the current directory wins
+    unsetenv("HOME");
+    EXPECT_EQ(found(name, TRUE), name);
+}
+
+TEST_F(FileSearchTest, RelativeAndEmptyPathComponentsAndDirectoriesThatDoNotCount)
+{
+    mkdir((root + "/cwd/sub").c_str(), 0755);
+    make("cwd/sub/tool.cmd");
+    setenv("PATH", (root + "/p1::sub").c_str(), 1);
+    EXPECT_EQ(found("tool.cmd", FALSE), "sub/tool.cmd");  // a relative component, joined with "/"
+    mkdir((root + "/p1/tool.cmd").c_str(), 0755);  // a directory of that name is passed over
+    EXPECT_EQ(found("tool.cmd", FALSE), "sub/tool.cmd");
+}
+
+TEST_F(FileSearchTest, CandidatesLongerThanTheBufferAreNotTried)
+{
+    // Directories whose candidates for "x.cmd" take 127 and 128 bytes.
+    std::string fits = root + "/p1/" + std::string(127 - 6 - (root.size() + 4), 'd');
+    std::string too_long = fits + "e";
+    for (const std::string &dir : {fits, too_long}) {
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        std::ofstream(dir + "/x.cmd") << "x\n";
+    }
+    setenv("PATH", too_long.c_str(), 1);
+    EXPECT_EQ(found("x.cmd", FALSE), "(none)");
+    setenv("PATH", (too_long + ":" + fits).c_str(), 1);
+    EXPECT_EQ(found("x.cmd", FALSE), fits + "/x.cmd");
+    EXPECT_EQ((fits + "/x.cmd").size(), 127u);
+}
+
+TEST_F(FileSearchTest, HelpFileIsFoundFromTheSourceTree)
+{
+    const char *p = find_file_on_path(HELP_FILE_NAME, FALSE);
+    ASSERT_NE(p, nullptr);
+    std::string path = p;
+    EXPECT_EQ(path.substr(path.size() - 9), "velmo.hlp");
+    EXPECT_EQ(access(p, R_OK), 0);
+}
+
+TEST_F(FileSearchTest, StartupFileOutsideHomeMustBeSafe)
+{
+    char why[TEXT_SIZE];
+    const char *name = ".velmo-test-rc";
+    make("cwd/.velmo-test-rc", 0666);
+    EXPECT_EQ(find_startup_file(name, why, sizeof why), nullptr);
+    EXPECT_STREQ(why, "(Start-up file .velmo-test-rc skipped: writable by others)");
+    // A safe one further along the path is taken, and the skipped one still reported.
+    make("p2/.velmo-test-rc", 0644);
+    const char *p = find_startup_file(name, why, sizeof why);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::string(p), root + "/p2/.velmo-test-rc");
+    EXPECT_STRNE(why, "");
+    make("p1/.velmo-test-rc", 0620);  // group-writable is refused too
+    EXPECT_EQ(std::string(find_startup_file(name, why, sizeof why)), root + "/p2/.velmo-test-rc");
+    // The home directory's file is the user's own choice.
+    make("home/.velmo-test-rc", 0666);
+    p = find_startup_file(name, why, sizeof why);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::string(p), root + "/home/.velmo-test-rc");
+    EXPECT_STREQ(why, "");
+    // A safe file in the current directory runs.
+    unsetenv("HOME");
+    chmod((root + "/cwd/.velmo-test-rc").c_str(), 0600);
+    EXPECT_STREQ(find_startup_file(name, why, sizeof why), name);
+    EXPECT_STREQ(why, "");
+}
+
+}  // namespace
