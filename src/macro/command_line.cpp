@@ -65,6 +65,7 @@ const char *next_token(const char *source, char *token, int size)
 int next_argument(const char *prompt, char *buffer, int size, int terminator)
 {
     if (!command_line_mode) return get_string(prompt, buffer, size, terminator);
+    if (size <= 0) return FALSE;
     char token[TEXT_SIZE];
     int room = size < TEXT_SIZE ? size : TEXT_SIZE;
     command_cursor = next_token(command_cursor != nullptr ? command_cursor : "", token, room);

@@ -8,6 +8,7 @@
 #include "command/commands.hpp"
 #include "core/kill_buffer.hpp"
 #include "display/screen.hpp"
+#include "macro/editor_variables.hpp"
 #include "macro/macro_fixture.hpp"
 
 namespace {
@@ -414,6 +415,51 @@ TEST_F(VariableTest, SetTraceShowsTheAssignmentAndCanAbort)
     fake.queue("\x07");
     EXPECT_EQ(run_line("set %pct 1"), FALSE);
     EXPECT_EQ(message_line(), "(Macro aborted)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MacroEditorVariables, RowsFollowTheFixedOrder)
+{
+    const char *names[] = {"fillcol", "pagelen", "curcol",  "curline", "ram",     "flicker", "curwidth",
+                           "cbufname", "cfname", "sres",    "debug",   "status",  "palette", "asave",
+                           "acount",  "lastkey", "curchar", "discmd",  "version", "progname", "seed",
+                           "disinp",  "wline",   "cwline",  "target",  "search",  "replace", "match",
+                           "kill",    "cmode",   "gmode",   "tpause",  "pending", "lwidth",  "line",
+                           "gflags",  "rval",    "tab",     "overlap", "jump",    "scroll"};
+    static_assert(sizeof names / sizeof names[0] == EDITOR_VARIABLE_COUNT);
+    for (int row = 0; row < EDITOR_VARIABLE_COUNT; ++row) {
+        SCOPED_TRACE(names[row]);
+        EXPECT_EQ(find_editor_variable(names[row]), row);
+    }
+    EXPECT_EQ(find_editor_variable("FILLCOL"), -1);  // case matters
+    EXPECT_EQ(find_editor_variable("HOME"), -1);
+}
+
+using MotionVariableTest = MacroTest;
+
+TEST_F(MotionVariableTest, PositionAndScreenVariablesRunTheirCommands)
+{
+    set_text("one\ntwo\nthree\nfour");
+    ASSERT_EQ(execute_line("set $curline 3"), TRUE);
+    EXPECT_EQ(point_line_number(), 3);
+    EXPECT_EQ(value_of("$curline"), "3");
+    ASSERT_EQ(execute_line("set $curcol 2"), TRUE);
+    EXPECT_EQ(current_window->dot_offset, 2);
+    EXPECT_EQ(value_of("$curcol"), "2");
+    EXPECT_EQ(value_of("$cwline"), "3");
+    ASSERT_EQ(execute_line("set $cwline 1"), TRUE);
+    EXPECT_EQ(point_line_number(), 1);
+    EXPECT_EQ(value_of("$wline"), std::to_string(current_window->rows));
+    EXPECT_EQ(value_of("$pagelen"), "24");
+    EXPECT_EQ(value_of("$curwidth"), "80");
+    ASSERT_EQ(execute_line("set $curwidth 60"), TRUE);
+    EXPECT_EQ(term.columns, 60);
+    ASSERT_EQ(execute_line("set $pagelen 20"), TRUE);
+    EXPECT_EQ(term.last_row, 19);
+    EXPECT_EQ(value_of("$pagelen"), "20");
 }
 
 }  // namespace
