@@ -56,6 +56,13 @@ TEST_F(FileCommandsTest, MissingFileIsANewFileThatKeepsItsName)
     EXPECT_STREQ(current_buffer->file_name, dir.file("nothing").c_str());
 }
 
+TEST_F(FileCommandsTest, ReadErrorIsReportedAndTruncates)
+{
+    EXPECT_EQ(read_into_buffer(dir.path().c_str(), FALSE), FALSE);  // a directory opens but cannot be read
+    EXPECT_EQ(message_line(), "(I/O ERROR, Read 0 lines)");
+    EXPECT_NE(current_buffer->flags & BUFFER_TRUNCATED, 0);
+}
+
 TEST_F(FileCommandsTest, DiscardChangesAnsweredNoKeepsTheText)
 {
     set_text("edited");

@@ -208,6 +208,36 @@ TEST_F(SaveTest, FileInReadOnlyDirectoryIsWrittenInPlace)
     EXPECT_EQ(inode_of(path), before);
 }
 
+// A file somebody else owns but lets us write: a new file could not keep its
+// owner, so it is written in place and keeps owner and inode.
+TEST_F(SaveTest, FileWhoseOwnerCannotBeKeptIsWrittenInPlace)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to set up a file of another owner";
+    const uid_t nobody = 65534;
+    std::string sub = dir.file("open"), path = dir.file("open/f");
+    ASSERT_EQ(mkdir(sub.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(sub.c_str(), 0777), 0);
+    put_file(path, "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ino_t before = inode_of(path);
+    edit(path, "written by another user");
+    int status = in_child([&] {
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) return 100;
+        if (file_open_write(path.c_str()) != FILE_OK) return 1;
+        int method = write_method() == WriteMethod::in_place ? 0 : 2;
+        file_close();
+        edit(path, "written by another user");
+        return method | (save_file(FALSE, 1) == TRUE ? 0 : 4) | (dir.entries("open").size() == 1 ? 0 : 8);
+    });
+    if (status == 100) GTEST_SKIP() << "cannot take an ordinary user id here";
+    EXPECT_EQ(status, 0) << "1: open failed, 2: not written in place, 4: save failed, 8: files left";
+    EXPECT_EQ(get_file(path), "written by another user\n");
+    EXPECT_EQ(inode_of(path), before);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+}
+
 TEST_F(SaveTest, ReplacementKeepsOwnerAndGroup)
 {
     if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
