@@ -1,0 +1,79 @@
+// Searching and replacing in the running editor.
+#include <gtest/gtest.h>
+
+#include "e2e/harness.hpp"
+
+namespace {
+
+constexpr int MESSAGE_ROW = 23;
+
+SessionOptions with_file(const std::string &name, const std::string &text)
+{
+    SessionOptions o;
+    o.files = {{name, text}};
+    o.args = {name};
+    return o;
+}
+
+}  // namespace
+
+TEST(SearchE2E, SearchForwardWithAPatternSpanningLines)
+{
+    Session s(with_file("notes.txt", "alpha\nbeta gamma\nalpha\nbetween\n"));
+    ASSERT_TRUE(s.wait_for_row(0, "alpha")) << s.screen();
+    s.keys("^Sa<CR>bet");
+    ASSERT_TRUE(s.wait_for_text("a<NL>bet")) << s.screen();  // Return shows as <NL> in the answer
+    s.keys("<ESC>");
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 1 && s.cursor_col() == 3; })) << s.screen();
+    s.keys("^S");  // the default is offered and taken
+    ASSERT_TRUE(s.wait_for_text("Search (a<NL>bet)<Meta>:")) << s.screen();
+    s.keys("<ESC>");
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 3 && s.cursor_col() == 3; })) << s.screen();
+    s.keys("^S<ESC>");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "Not found")) << s.screen();
+}
+
+TEST(SearchE2E, ReplaceStringOverAFileAndSave)
+{
+    Session s(with_file("list.txt", "foo bar foo\nfoo\nfood\n"));
+    ASSERT_TRUE(s.wait_for_row(0, "foo bar foo")) << s.screen();
+    s.keys("M-Rfoo<ESC>");
+    ASSERT_TRUE(s.wait_for_text("with ()<Meta>:")) << s.screen();
+    s.keys("baz<ESC>");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "4 substitutions")) << s.screen();
+    ASSERT_TRUE(s.wait_for_row(0, "baz bar baz")) << s.screen();
+    EXPECT_EQ(s.row(1), "baz");
+    EXPECT_EQ(s.row(2), "bazd");
+    s.keys("^X^S");
+    ASSERT_TRUE(s.wait_for([&] { return s.output().find("(Wrote 3 lines)") != std::string::npos; })) << s.screen();
+    EXPECT_EQ(s.read_file("list.txt"), "baz bar baz\nbaz\nbazd\n");
+}
+
+TEST(SearchE2E, QueryReplaceAnswersYesNoAndDoRest)
+{
+    Session s(with_file("q.txt", "a1 a2 a3 a4 a5\n"));
+    ASSERT_TRUE(s.wait_for_row(0, "a1 a2 a3 a4 a5")) << s.screen();
+    s.keys("M-^Ra<ESC>b<ESC>");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "Replace 'a' with 'b'?")) << s.screen();
+    EXPECT_EQ(s.cursor_col(), 0) << s.screen();  // point shows at the match
+    s.keys_one_by_one("y");
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_col() == 3; })) << s.screen();
+    s.keys_one_by_one("n");
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_col() == 6; })) << s.screen();
+    s.keys("!");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "4 substitutions")) << s.screen();
+    ASSERT_TRUE(s.wait_for_row(0, "b1 a2 b3 b4 b5")) << s.screen();
+}
+
+TEST(SearchE2E, IncrementalSearchHandsTheEndingKeyToTheLoop)
+{
+    Session s(with_file("i.txt", "alpha beta gamma\n"));
+    ASSERT_TRUE(s.wait_for_row(0, "alpha beta gamma")) << s.screen();
+    s.keys("^XSbe");
+    ASSERT_TRUE(s.wait_for_text("ISearch:  ()<Meta>: be")) << s.screen();
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 0 && s.cursor_col() == 8; })) << s.screen();
+    s.keys("^F");  // ends the search, then runs as forward-character
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 0 && s.cursor_col() == 9; })) << s.screen();
+    s.keys("x");
+    ASSERT_TRUE(s.wait_for_row(0, "alpha betxa gamma")) << s.screen();
+}
