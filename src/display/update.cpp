@@ -156,6 +156,7 @@ int display_column(const Line *line, int32_t offset)
 int update(int force)
 {
     if (!force && keyboard_macro_state == MACRO_PLAY) return TRUE;
+    if (current_window == nullptr) return TRUE;  // no window exists yet
     displaying = TRUE;
     spread_mode_flags();
     for (Window *w = window_list; w != nullptr; w = w->next)
