@@ -56,14 +56,20 @@ std::vector<std::string> child_environment(const SessionOptions &o, const std::s
     return out;
 }
 
-[[noreturn]] void run_child(const SessionOptions &o, const std::string &dir)
+[[noreturn]] void exec_editor(const SessionOptions &o, const std::string &dir)
 {
+    // A process group of its own, in the foreground of the terminal, as a
+    // job-control shell would start it.
+    setpgid(0, 0);
+    ::signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, getpid());
     termios t;
     if (tcgetattr(STDIN_FILENO, &t) == 0) {
         t.c_iflag &= ~(IXON | IXOFF | IXANY);
         tcsetattr(STDIN_FILENO, TCSANOW, &t);
     }
-    ::signal(SIGPIPE, SIG_DFL);
+    for (int signo : {SIGTTOU, SIGTTIN, SIGPIPE, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP})
+        ::signal(signo, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -79,6 +85,43 @@ std::vector<std::string> child_environment(const SessionOptions &o, const std::s
     argv.push_back(nullptr);
     execve(VELMO_BINARY, argv.data(), envp.data());
     _exit(127);
+}
+
+// The session leader on the pseudo-terminal. It starts the editor in its own
+// process group (so that the group is not orphaned and a stop signal really
+// stops the editor), reports the editor's pid through `report_fd`, and exits
+// with the editor's status: its code, or 128 + the signal that killed it.
+[[noreturn]] void run_supervisor(const SessionOptions &o, const std::string &dir, int report_fd)
+{
+    for (int signo : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTOU, SIGTTIN}) ::signal(signo, SIG_IGN);
+    pid_t editor = fork();
+    if (editor == 0) {
+        close(report_fd);
+        exec_editor(o, dir);
+    }
+    if (editor < 0) _exit(125);
+    setpgid(editor, editor);
+    tcsetpgrp(STDIN_FILENO, editor);
+    ssize_t ignored = write(report_fd, &editor, sizeof editor);
+    (void)ignored;
+    close(report_fd);
+    for (;;) {
+        int status;
+        pid_t r = waitpid(editor, &status, 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) _exit(125);
+        if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+        if (WIFSIGNALED(status)) _exit(128 + WTERMSIG(status));
+    }
+}
+
+// Reads the editor's pid from the supervisor, waiting at most timeout_ms.
+pid_t read_editor_pid(int fd, int timeout_ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    pid_t editor = -1;
+    if (poll(&p, 1, timeout_ms) > 0 && read(fd, &editor, sizeof editor) != sizeof editor) editor = -1;
+    return editor;
 }
 
 // Appends the UTF-8 form of code point c.
@@ -175,9 +218,21 @@ Session::Session(SessionOptions o) : options_(std::move(o)), rows_(options_.rows
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows_);
     ws.ws_col = static_cast<unsigned short>(cols_);
-    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) run_child(options_, dir_);
-    if (pid_ < 0) {
+    int report[2];
+    if (pipe(report) != 0) {
+        exited_ = true;
+        return;
+    }
+    supervisor_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (supervisor_ == 0) {
+        close(report[0]);
+        run_supervisor(options_, dir_, report[1]);
+    }
+    close(report[1]);
+    if (supervisor_ > 0) pid_ = read_editor_pid(report[0], 5000);
+    close(report[0]);
+    if (supervisor_ < 0 || pid_ < 0) {
+        if (supervisor_ > 0) kill(supervisor_, SIGKILL), waitpid(supervisor_, nullptr, 0);
         exited_ = true;
         return;
     }
@@ -189,10 +244,10 @@ Session::Session(SessionOptions o) : options_(std::move(o)), rows_(options_.rows
 
 Session::~Session()
 {
-    if (pid_ > 0 && !exited_) {
+    if (supervisor_ > 0 && !exited_) {
         kill(pid_, SIGKILL);
-        int status;
-        waitpid(pid_, &status, 0);
+        kill(supervisor_, SIGKILL);
+        waitpid(supervisor_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
     if (vt_ != nullptr) vterm_free(vt_);
@@ -279,9 +334,9 @@ bool Session::pump(int wait_ms)
 
 void Session::reap()
 {
-    if (exited_ || pid_ <= 0) return;
+    if (exited_ || supervisor_ <= 0) return;
     int status;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) return;
+    if (waitpid(supervisor_, &status, WNOHANG) != supervisor_) return;
     exited_ = true;
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -409,6 +464,22 @@ bool Session::wait_exit(int *status, int timeout_ms)
 }
 
 bool Session::exited() const { return exited_; }
+
+bool Session::stopped() const
+{
+    if (pid_ <= 0 || exited_) return false;
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t close_paren = stat.rfind(')');
+    if (close_paren == std::string::npos || close_paren + 2 >= stat.size()) return false;
+    char state = stat[close_paren + 2];
+    return state == 'T' || state == 't';
+}
+
+bool Session::wait_stopped(bool want, int timeout_ms)
+{
+    return wait_for([&] { return stopped() == want; }, timeout_ms);
+}
 pid_t Session::pid() const { return pid_; }
 
 bool Session::tty_echo() const

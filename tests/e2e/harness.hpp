@@ -10,6 +10,13 @@
 // name), minus the names in SessionOptions::unset_env. Flow control (IXON) is
 // off on the pseudo-terminal, so control-S and control-Q reach the editor.
 //
+// The editor runs in its own process group in the foreground of the
+// terminal, under a small session-leader process of the harness, as under a
+// job-control shell: so a stop signal (suspend-velmo) really stops it. Its
+// pid() is the editor itself; wait_exit() reports the editor's exit status.
+// Test a suspension with stopped()/wait_stopped(), not with waitpid (the
+// editor is not the test's own child).
+//
 // Every wait is bounded; a wait that times out returns false.
 //
 // Key notation (keys(), keys_one_by_one()):
@@ -91,7 +98,9 @@ public:
     bool wait_exit(int *status, int timeout_ms = 5000);  // true when the child exited; status = exit
                                                          // code (128 + signal when killed)
     bool exited() const;
-    pid_t pid() const;
+    bool stopped() const;  // the editor is stopped (suspended by a stop signal)
+    bool wait_stopped(bool want = true, int timeout_ms = 5000);  // until stopped() == want
+    pid_t pid() const;  // the editor's process (signals go here)
 
     // The terminal modes as the editor left them on the pseudo-terminal.
     bool tty_echo() const;       // ECHO is on
@@ -106,7 +115,8 @@ private:
     SessionOptions options_;
     std::string dir_;
     int master_ = -1;
-    pid_t pid_ = -1;
+    pid_t supervisor_ = -1;  // the session leader that starts the editor and reports its exit
+    pid_t pid_ = -1;         // the editor
     bool exited_ = false;
     int status_ = -1;
     std::string output_;

@@ -279,3 +279,23 @@ TEST(SpineCommandLine, StartupFilesRunInTheirOrder)
         EXPECT_EQ(s.row(0), c.first_row) << s.screen();
     }
 }
+
+// The editor runs as a job of its own: a stop signal stops it, a continue
+// signal lets it go on where it was.
+TEST(SpineHarness, StopAndContinueReachTheEditor)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("abc");
+    ASSERT_TRUE(s.wait_for_row(0, "abc")) << s.screen();
+    s.signal(SIGTSTP);
+    ASSERT_TRUE(s.wait_stopped());
+    s.signal(SIGCONT);
+    ASSERT_TRUE(s.wait_stopped(false));
+    s.keys("d");
+    ASSERT_TRUE(s.wait_for_row(0, "abcd")) << s.screen();
+    s.keys("^U9^X^C");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+    EXPECT_EQ(status, 9);
+}
