@@ -14,6 +14,7 @@
 #include "command/commands.hpp"
 #include "command/prompt.hpp"
 #include "core/line.hpp"
+#include "macro/command_line.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "support/fake_terminal.hpp"
@@ -425,6 +426,25 @@ TEST_F(BindingTest, DescribeKeyEchoStopsBeforeTheLastColumn)
     EXPECT_EQ(message_row(), std::string(": describe-key M-^E execute-procedure").substr(0, 29));
     EXPECT_EQ(fake.overflows, 0);
     EXPECT_LE(physical_column, 29);
+}
+
+TEST_F(BindingTest, BindingCommandsFromACommandLineReadNoKeys)
+{
+    fake.queue("q");  // would be read if a command took a key from the keyboard
+    EXPECT_EQ(execute_line("bind-to-key quick-exit ^X^Q"), TRUE);
+    EXPECT_EQ(find_binding(KEY_CTLX | KEY_CONTROL | 'Q'), find_command("quick-exit"));
+    EXPECT_EQ(execute_line("bind-to-key meta-prefix ^A"), TRUE);
+    EXPECT_EQ(meta_key, 0x141);
+    EXPECT_EQ(find_binding(KEY_CONTROL | ']'), nullptr);
+    EXPECT_EQ(execute_line("bind-to-key end-of-line ^XFNB"), TRUE);
+    EXPECT_EQ(find_binding(KEY_CTLX | KEY_SPEC | 'B'), end_of_line);
+    EXPECT_EQ(execute_line("describe-key ^X^Q"), TRUE);
+    EXPECT_EQ(message_row(), ": describe-key ^X^Q quick-exit");
+    EXPECT_EQ(execute_line("unbind-key ^X^Q"), TRUE);
+    EXPECT_EQ(execute_line("unbind-key ^X^Q"), FALSE);
+    EXPECT_EQ(execute_line("bind-to-key no-such-command ^X^Q"), FALSE);
+    EXPECT_EQ(message_row(), "(No such function)");
+    EXPECT_EQ(fake.input.size(), 1u);
 }
 
 // ---- Binding list ---------------------------------------------------------------
