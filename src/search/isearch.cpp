@@ -81,8 +81,10 @@ int check_next(int ch, const char *string, int direction)
     return TRUE;
 }
 
+// Searches again for the whole string; an empty string matches where point is.
 int scan_more(const char *string, int direction)
 {
+    if (string[0] == '\0') return TRUE;
     int found;
     if (direction < 0) {
         reverse_copy(reversed_pattern, string);

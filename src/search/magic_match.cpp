@@ -3,6 +3,7 @@
 // bytes; the matcher recurses only once per closure element, so its depth is
 // bounded by the pattern (at most 127 elements), never by the text.
 #include "display/message.hpp"
+#include "search/magic_internal.hpp"
 #include "search/scan_support.hpp"
 #include "search/search.hpp"
 
@@ -19,11 +20,6 @@ struct ClosureFailure {
 };
 
 ClosureFailure closure_failures[TEXT_SIZE];  // by element index, for the running scan
-
-void forget_closure_failures()
-{
-    for (ClosureFailure &f : closure_failures) f.line = nullptr;
-}
 
 // Reads one byte of an attempt; false where the stream has no byte (after
 // the end-of-buffer position, before the first line).
@@ -136,35 +132,21 @@ int element_matches(int ch, const PatternElement &element)
     }
 }
 
-int match_at(const PatternElement *elements, int direction, TextPosition *position)
+void forget_closure_failures()
 {
-    forget_closure_failures();
+    for (ClosureFailure &f : closure_failures) f.line = nullptr;
+}
+
+int match_continue(const PatternElement *elements, int direction, TextPosition *position)
+{
     int length = 0;
     if (!match_from(elements, 0, direction, position, &length)) return FALSE;
     match_length += length;
     return TRUE;
 }
 
-int scan_magic(const PatternElement *elements, int direction, int placement)
+int match_at(const PatternElement *elements, int direction, TextPosition *position)
 {
-    previous_match_length = match_length;
     forget_closure_failures();
-    TextPosition at{current_window->dot_line, current_window->dot_offset};
-    while (!at_buffer_edge(at, direction)) {
-        match_line = at.line;
-        match_offset = at.offset;
-        match_length = 0;
-        TextPosition end = at;
-        int length = 0;
-        if (match_from(elements, 0, direction, &end, &length)) {
-            match_length = length;
-            const TextPosition &to = ((direction ^ placement) == 1) ? end : at;
-            current_window->dot_line = to.line;
-            current_window->dot_offset = to.offset;
-            current_window->flags |= WINDOW_MOVE;
-            return TRUE;
-        }
-        next_char(&at, direction);
-    }
-    return FALSE;
+    return match_continue(elements, direction, position);
 }

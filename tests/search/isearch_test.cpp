@@ -27,6 +27,7 @@ TEST(SearchIncremental, KeyTable)
         {"ab ab ab", 0, "ab", "\x13\x1b", false, 2, "ab"},      // ^S first: the old pattern
         {"ab ab ab", 0, "ab", "\x13\x13\x1b", false, 5, "ab"},
         {"ab ab ab", 0, "ab", "\x18\x13\x7f\x1b", false, 2, "ab"},
+        {"xabcx", 0, "", "\x13" "ab\x1b", false, 3, "ab"},      // ^S with no old pattern: no failure
         {"ab ab ab", 0, "", "ab\x13\x13\x1b", false, 8, "ab"},  // ^S after typing: the next one
         {"ab ab ab", 0, "", "ab\x13\x12\x1b", false, 3, "ab"},  // ^R: backward from point
         {"ab ab ab", 0, "", "ab\x13\x12\x12\x1b", false, 0, "ab"},

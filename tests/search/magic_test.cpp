@@ -52,6 +52,12 @@ TEST(SearchMagic, PatternTable)
         {"^ab", "ab\nxab\nab", false, 9, true, 7, 2},
         {"b$", "ab\nab", false, 5, true, 4, 1},
         {"\\.", "ab.", false, 0, false, 2, 1},
+        {"^", "ab\ncd", false, 4, true, 3, 0},
+        {"$", "ab\ncd", false, 4, true, 2, 0},
+        {"[^a-z]", "ab\ncd", false, 5, true, 2, 1},
+        {"[^a-z]", "ab\ncd", false, 0, false, 2, 1},
+        {"x[0-9]", "ab\nx\nx7", false, 0, false, 5, 2},
+        {"x[0-9]", "x7\nx\nab", false, 8, true, 0, 2},
     };
     for (const MagicCase &c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " in " + c.text + (c.reverse ? " reverse" : "") +
