@@ -75,6 +75,7 @@ int get_raw_key()
 {
     if (emergency_mode) return key_to_char(abort_key);  // nobody is at the keyboard
     if (keyboard_macro_state == MACRO_PLAY) {
+        if (hangup_pending) handle_pending_signals();  // a long replay must not hold off the save
         int c = next_played_key();
         if (c >= 0) return c;
     }

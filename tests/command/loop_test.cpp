@@ -58,6 +58,7 @@ protected:
     void SetUp() override
     {
         fresh_editor();
+        emergency_mode = 0;
         typeahead_probe = no_typeahead;
         probe_call = Call{};
     }
@@ -418,6 +419,48 @@ TEST_F(LoopDeathTest, EmergencyExitAsksNothingAndLeavesWithZeroWhenAllIsSaved)
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(slurp(dir.file("e.txt")), "text\n");
+}
+
+TEST_F(LoopDeathTest, HangUpSignalIsRecordedAndASecondOneDuringTheSaveExitsAtOnce)
+{
+    hangup_pending = 0;
+    emergency_signal(SIGHUP);
+    EXPECT_EQ(hangup_pending, 1);
+    hangup_pending = 0;
+    EXPECT_EXIT(
+        {
+            emergency_mode = 1;
+            emergency_signal(SIGTERM);
+        },
+        ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(LoopDeathTest, HangUpDuringAMacroReplayIsActedOnAtOnce)
+{
+    TempDir dir;
+    begin_macro(FALSE, 1);
+    fake.queue("abc");
+    for (int i = 0; i < 3; ++i) get_raw_key();
+    end_macro(FALSE, 1);
+    changed_file_buffer("text", dir.file("m.txt"));
+    execute_macro(TRUE, 1000000);
+    EXPECT_EXIT(
+        {
+            hangup_pending = 1;
+            get_raw_key();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(dir.file("m.txt")), "text\n");
+}
+
+TEST_F(Loop, NoKeyIsReadDuringTheEmergencySave)
+{
+    fake.queue("y");
+    emergency_mode = 1;
+    int c = get_raw_key();
+    emergency_mode = 0;
+    EXPECT_EQ(c, 0x07);  // the abort key, so every question is answered no
+    EXPECT_EQ(fake.input.size(), 1u);
 }
 
 // ---- The command line ---------------------------------------------------------

@@ -160,8 +160,18 @@ TEST(Spine, UnboundControlKeyBeepsAndSaysSo)
 // locks and leaves with status 0.
 TEST(Spine, HangUpAndTerminationSaveChangedFileBuffers)
 {
-    for (int signo : {SIGHUP, SIGTERM}) {
-        SCOPED_TRACE(signo == SIGHUP ? "SIGHUP" : "SIGTERM");
+    struct Case {
+        const char *what;
+        int signo;
+        const char *before;  // keys typed after the change, before the signal
+    } cases[] = {
+        {"hang-up", SIGHUP, ""},
+        {"termination", SIGTERM, ""},
+        {"hang-up while a prompt waits", SIGHUP, "^X^F"},
+        {"termination while a question waits", SIGTERM, "^X^C"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         SessionOptions o;
         o.files = {{"a.txt", "one\ntwo\n"}, {"b.txt", "untouched\n"}};
         o.args = {"a.txt", "b.txt"};
@@ -169,7 +179,9 @@ TEST(Spine, HangUpAndTerminationSaveChangedFileBuffers)
         ASSERT_TRUE(s.wait_for_row(0, "one")) << s.screen();
         s.keys("X");
         ASSERT_TRUE(s.wait_for_row(0, "Xone")) << s.screen();
-        s.signal(signo);
+        s.keys(c.before);
+        s.settle();
+        s.signal(c.signo);
         int status = -1;
         ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
         EXPECT_EQ(status, 0);
