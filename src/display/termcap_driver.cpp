@@ -31,6 +31,7 @@ char *delete_line, *insert_line;
 
 int standout_state = -1;  // what the terminal shows now: 0 normal, 1 standout, -1 unknown
 int dying = FALSE;        // the program is ending: no more output is attempted
+int started = FALSE;      // "ti" was sent and "te" not yet
 
 int output_byte(int c)
 {
@@ -78,9 +79,12 @@ void tc_reverse_video(int on)
 
 int tc_set_resolution(const char *) { return TRUE; }
 
+// "ti" goes out once per opening: on some terminals (xterm's alternate
+// screen) sending it again clears the screen behind the display's back.
 void tc_keyboard_open()
 {
-    send(start_string);
+    if (!started) send(start_string);
+    started = TRUE;
     term.flush();
     strcpy(screen_resolution, "NORMAL");
     standout_state = -1;
@@ -202,6 +206,7 @@ void tc_close()
 {
     motion(term.last_row, 0);
     send(end_string);
+    started = FALSE;
     term.flush();
     leave_raw_mode();
     standout_state = -1;

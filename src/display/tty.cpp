@@ -15,7 +15,7 @@ namespace {
 
 termios saved_settings;    // the settings found when the terminal was opened
 termios raw_settings;      // the settings while the editor runs
-int keyboard_flags = 0;    // file-status flags of standard input as found
+int keyboard_flags = -1;   // file-status flags of standard input as found; -1 before
 bool raw = false;          // raw_settings are in force
 int poll_mode = FALSE;     // standard input is non-blocking
 int pending_valid = FALSE; // pending_byte holds a key read ahead by typeahead

@@ -173,6 +173,24 @@ TEST_F(Termcap, DescriptionFailures)
     EXPECT_STREQ(failure, "Incomplete termcap entry\n");
 }
 
+TEST_F(Termcap, StartStringGoesOutOncePerOpening)
+{
+    load("xterm");
+    const std::string ti = "\x1b[?1049h\x1b[22;0;0t", te = "\x1b[?1049l\x1b[23;0;0t";
+    term.close();
+    sent.clear();
+    term.keyboard_open();
+    term.keyboard_open();  // after a file read: must not clear xterm's screen again
+    EXPECT_EQ(sent, ti);
+    EXPECT_STREQ(screen_resolution, "NORMAL");
+    sent.clear();
+    term.close();
+    EXPECT_EQ(sent, "\x1b[24;1H" + te);
+    sent.clear();
+    term.keyboard_open();
+    EXPECT_EQ(sent, ti);
+}
+
 TEST_F(Termcap, MoveAndEraseUseTheDescription)
 {
     load("xterm");
