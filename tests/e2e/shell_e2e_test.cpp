@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 
 #include "e2e/harness.hpp"
 
@@ -102,11 +101,11 @@ TEST(ShellE2E, RestrictedModeRefusesEveryShellCommandButSuspend)
         s.keys("^G");
         s.settle();
     }
-    // Suspending hands the terminal back (its end string) and takes it again.
-    size_t before = s.output().size();
+    // suspend-velmo is allowed: the editor stops as a job and comes back.
     s.keys("^XD");
-    ASSERT_TRUE(s.wait_for([&] { return s.output().find("\x1b[?1049l", before) != std::string::npos; }))
-        << s.screen();
+    ASSERT_TRUE(s.wait_stopped()) << s.screen();
+    s.signal(SIGCONT);
+    ASSERT_TRUE(s.wait_stopped(false));
     s.settle();
     EXPECT_EQ(s.row(MESSAGE_ROW), "");
     EXPECT_TRUE(s.row_reverse(MODE_ROW));
@@ -117,13 +116,10 @@ TEST(ShellE2E, SuspendStopsTheEditorAndContinueRedrawsTheScreen)
     Session s({.args = {"page.txt"}, .files = {{"page.txt", "top of the page\n"}}});
     ASSERT_TRUE(s.wait_for_text("top of the page")) << s.screen();
     s.keys("^XD");
-    int status = 0;
-    ASSERT_TRUE(s.wait_for([&] {
-        return waitpid(s.pid(), &status, WNOHANG | WUNTRACED) == s.pid() && WIFSTOPPED(status);
-    }));
+    ASSERT_TRUE(s.wait_stopped()) << s.screen();
     EXPECT_TRUE(s.tty_canonical());  // the terminal was handed back
     size_t before = s.output().size();
-    kill(s.pid(), SIGCONT);
+    s.signal(SIGCONT);
     ASSERT_TRUE(s.wait_for([&] {
         return s.output().find("\x1b[2J", before) != std::string::npos && s.row(0) == "top of the page" &&
                s.row_reverse(MODE_ROW);

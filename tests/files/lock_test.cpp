@@ -93,6 +93,7 @@ TEST_F(LockTest, NoOrAbortRefusesTheFile)
 
 TEST_F(LockTest, AHostileIdentityIsShownShortAndPrintable)
 {
+    fresh_editor(24, 127);  // wide enough to show the whole question
     std::string file = path("e.txt");
     put(file + ".lock~", "\x1b[2J" + std::string(120, 'x'));
     fake.queue("n");
