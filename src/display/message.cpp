@@ -13,11 +13,23 @@ constexpr const char *digits = "0123456789ABCDEF";
 
 // Sends one character at the cursor unless the message line is full: the
 // last column stays empty so the terminal never wraps or scrolls.
-void message_put_char(int c)
+void send_visible(int c)
 {
     if (physical_column >= term.columns - 1) return;
     term.put_char(c);
     ++physical_column;
+}
+
+// A control byte goes out as a caret and a letter, as in text rows, so that
+// a name or text holding escape sequences cannot drive the terminal.
+void message_put_char(int c)
+{
+    if (c < 0x20 || c == 0x7F) {
+        send_visible('^');
+        send_visible(c ^ 0x40);
+        return;
+    }
+    send_visible(c);
 }
 
 void put_magnitude(unsigned long value, int radix)

@@ -37,6 +37,7 @@ TEST_F(Message, Directives)
         {"%Macro not active", [] { message_write("%%Macro not active"); }},
         {"100%", [] { message_write("%d%%", 100); }},
         {"q", [] { message_write("%q"); }},  // an unknown directive prints its character
+        {"(Reading ^[[2Jx^G)", [] { message_write("(Reading %s)", "\x1b[2Jx\x07"); }},
         {"Line 3/10 Col 4/20 Char 35/200 (17%) char = 0x41",
          [] { message_write("%*Line %d/%d Col %d/%d Char %D/%D (%d%%) char = 0x%x", position); }},
         {"Words 12 Chars 60 Lines 3 Avg chars/word 5.00",
