@@ -1,5 +1,6 @@
 // Handing the key that ended an incremental search back to the command loop,
 // and the echo of the search string on the message line.
+#include "command/keys.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "search/search.hpp"
@@ -18,9 +19,21 @@ int get_pushed_back_char()
 
 }  // namespace
 
+// A key taken from a playing keyboard macro is handed back by stepping the
+// macro back over it; one read while recording is un-recorded, since the
+// command loop records it again when it reads it. Either way the macro holds
+// and replays the key once.
 void push_back_key(int ch)
 {
     if (pushed_back_key != -1) return;
+    if (keyboard_macro_state == MACRO_PLAY && keyboard_macro_next > keyboard_macro) {
+        --keyboard_macro_next;
+        return;
+    }
+    if (keyboard_macro_state == MACRO_RECORD && keyboard_macro_next > keyboard_macro) {
+        --keyboard_macro_next;
+        keyboard_macro_end = keyboard_macro_next;
+    }
     pushed_back_key = ch;
     saved_get_char = term.get_char;
     term.get_char = get_pushed_back_char;

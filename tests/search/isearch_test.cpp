@@ -1,6 +1,7 @@
 // Incremental search: typing, rubout replay, repeat keys, the keys that end
 // the search, and the echo on the message line.
 #include "command/commands.hpp"
+#include "command/keys.hpp"
 #include "display/terminal.hpp"
 #include "search/search_fixture.hpp"
 
@@ -94,6 +95,34 @@ TEST(SearchIncremental, ControlKeyIsHandedToTheCommandLoop)
     type("a\x1b");  // the meta key ends the search and hands back nothing
     EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
     EXPECT_EQ(pushed_back_key, -1);
+}
+
+// The key that ends a search is kept once in a keyboard macro being recorded,
+// and a replay hands it to the command loop from the macro, in order.
+TEST(SearchIncremental, HandedBackKeyInAKeyboardMacro)
+{
+    fresh_search("xabcx");
+    int (*own_get_char)() = term.get_char;
+    keyboard_macro_state = MACRO_RECORD;
+    keyboard_macro_next = keyboard_macro_end = keyboard_macro;
+    type("ab\x06");
+    incremental_search(FALSE, 1);
+    EXPECT_EQ(get_raw_key(), 6);  // as the command loop reads it
+    EXPECT_EQ(keyboard_macro_end - keyboard_macro, 3);
+    EXPECT_EQ(keyboard_macro[2], 6);
+    keyboard_macro_state = MACRO_STOP;
+
+    set_point_index(0);
+    keyboard_macro_state = MACRO_PLAY;
+    keyboard_macro_next = keyboard_macro;
+    keyboard_macro_repeat = 1;
+    incremental_search(FALSE, 1);
+    EXPECT_EQ(point_index(), 3);
+    EXPECT_EQ(pushed_back_key, -1);
+    EXPECT_EQ(term.get_char, own_get_char);
+    EXPECT_EQ(get_raw_key(), 6);  // from the macro
+    EXPECT_EQ(keyboard_macro_next, keyboard_macro_end);
+    keyboard_macro_state = MACRO_STOP;
 }
 
 TEST(SearchIncremental, BeepsOnceTheStringFails)
