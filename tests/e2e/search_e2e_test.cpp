@@ -77,3 +77,15 @@ TEST(SearchE2E, IncrementalSearchHandsTheEndingKeyToTheLoop)
     s.keys("x");
     ASSERT_TRUE(s.wait_for_row(0, "alpha betxa gamma")) << s.screen();
 }
+
+TEST(SearchE2E, KeyboardMacroReplaysTheKeyThatEndedTheSearchOnce)
+{
+    Session s(with_file("m.txt", "alpha beta beta beta\n"));
+    ASSERT_TRUE(s.wait_for_row(0, "alpha beta beta beta")) << s.screen();
+    s.keys_one_by_one("^X(^XSbe^F^X)");
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 0 && s.cursor_col() == 9; })) << s.screen();
+    s.keys_one_by_one("^XE");
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 0 && s.cursor_col() == 14; })) << s.screen();
+    s.settle();
+    EXPECT_EQ(s.cursor_col(), 14) << s.screen();
+}
