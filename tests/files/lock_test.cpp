@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -113,14 +114,26 @@ TEST_F(LockTest, ASymbolicLinkIsRefused)
     EXPECT_FALSE(exists(target));
 }
 
+// Run as a user who cannot write into the directory: as root, a child that
+// drops to the unprivileged uid does the locking.
 TEST_F(LockTest, ADirectoryWithoutWritePermissionReadsWithoutALock)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write into any directory";
     ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
     std::string file = path("g.txt");
-    EXPECT_EQ(lock_file(file.c_str()), TRUE);
-    EXPECT_EQ(fake.row(23), "");
-    EXPECT_EQ(release_locks(), TRUE);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        if (access(dir.c_str(), W_OK) == 0) _exit(11);  // the directory must refuse us
+        if (lock_file(file.c_str()) != TRUE) _exit(12);
+        if (fake.row(23) != "") _exit(13);
+        if (release_locks() != TRUE) _exit(14);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
