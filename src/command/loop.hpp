@@ -52,7 +52,8 @@ struct StartupOptions {
 // buffer for every file name.
 void process_arguments(int argc, char **argv, StartupOptions *options);
 // Runs a start-up file found along the search path (home first); a file that
-// is not found counts as run (TRUE).
+// is not found counts as run (TRUE). A file that others could have written is
+// passed over (see find_startup_file) and a notice is shown after start-up.
 int run_startup_file(const char *name);
 
 // One pass of the main loop. `previous_key` is the command key of the last

@@ -20,6 +20,9 @@
 
 namespace {
 
+// A start-up file passed over as unsafe, said once the screen is drawn.
+char startup_notice[2 * TEXT_SIZE] = "";
+
 [[noreturn]] void fail_start()
 {
     term.close();
@@ -142,7 +145,9 @@ void run_startup_files(StartupOptions *options)
 
 int run_startup_file(const char *name)
 {
-    const char *found = find_file_on_path(name, TRUE);
+    char why[sizeof startup_notice];
+    const char *found = find_startup_file(name, why, sizeof why);
+    if (why[0] != '\0' && startup_notice[0] == '\0') velmo::strncpy(startup_notice, why, sizeof startup_notice - 1);
     if (found == nullptr) return TRUE;
     char path[TEXT_SIZE];
     velmo::strncpy(path, found, TEXT_SIZE - 1);  // the search result is overwritten by the next search
@@ -181,7 +186,10 @@ void editor_main(int argc, char **argv)
     run_startup_files(&options);
     show_first_buffer(options);
     go_to_start_position(options);
-    if (options.refused_files) {
+    if (startup_notice[0] != '\0') {
+        update(FALSE);
+        message_write("%s", startup_notice);
+    } else if (options.refused_files) {
         update(FALSE);
         message_write("%%Some file names could not be opened");
     }

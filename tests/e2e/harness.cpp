@@ -209,7 +209,7 @@ Session::Session(SessionOptions o) : options_(std::move(o)), rows_(options_.rows
     for (const auto &[name, content] : options_.files) write_file(name, content);
 
     vt_ = vterm_new(rows_, cols_);
-    vterm_set_utf8(vt_, 0);
+    vterm_set_utf8(vt_, 1);  // fed Latin-1 turned into UTF-8 (see pump)
     vterm_output_set_callback(vt_, discard_output, nullptr);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_enable_altscreen(screen_, 1);
@@ -321,7 +321,9 @@ bool Session::pump(int wait_ms)
         ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) break;  // EAGAIN: drained; EIO: the editor has closed the terminal
         output_.append(buffer, static_cast<size_t>(n));
-        vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+        std::string latin1;
+        for (ssize_t i = 0; i < n; ++i) append_utf8(latin1, static_cast<unsigned char>(buffer[i]));
+        vterm_input_write(vt_, latin1.data(), latin1.size());
         got = true;
     }
     if (!got) {

@@ -17,6 +17,10 @@
 // Test a suspension with stopped()/wait_stopped(), not with waitpid (the
 // editor is not the test's own child).
 //
+// The screen is an 8-bit Latin-1 terminal: a byte 0xA0 to 0xFF that the
+// editor writes shows as that Latin-1 character, and row() returns text in
+// UTF-8 (the byte 0xE9 reads back as "\u00e9").
+//
 // Every wait is bounded; a wait that times out returns false.
 //
 // Key notation (keys(), keys_one_by_one()):

@@ -73,6 +73,15 @@ TEST(Spine, NumericArgumentsRepeatTypedCharacters)
     ASSERT_TRUE(s.wait_for_row(0, "xxx-----yyyyyyyyyyyyyyyy")) << s.screen();
 }
 
+TEST(Spine, LatinOneCharactersAreTypedAsThemselves)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.send("caf\xe9 \xa0\xfe");
+    ASSERT_TRUE(s.wait_for_row(0, "caf\u00e9 \u00a0\u00fe")) << s.screen();
+    EXPECT_EQ(s.cursor_col(), 7);
+}
+
 TEST(Spine, ExitLeavesWithStatusZeroAndRestoresTheTerminal)
 {
     Session s;
