@@ -67,4 +67,4 @@ extern int (*typeahead_probe)();
 int read_command_key(int previous_key);
 // Collects a numeric argument (META digits or the universal argument) that
 // starts with *c; leaves the command key in *c.
-void read_argument(int *c, int *f, int *n);
+void read_numeric_argument(int *c, int *f, int *n);

@@ -99,7 +99,7 @@ void read_universal_argument(int *c, int *n)
 
 }  // namespace
 
-void read_argument(int *c, int *f, int *n)
+void read_numeric_argument(int *c, int *f, int *n)
 {
     *f = FALSE;
     *n = 1;
@@ -142,7 +142,7 @@ void main_loop_pass(int *previous_key)
         update(FALSE);
     }
     int f, n;
-    read_argument(&c, &f, &n);
+    read_numeric_argument(&c, &f, &n);
     *previous_key = c;
     execute_key(c, f, n);
 }

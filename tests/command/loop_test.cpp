@@ -152,7 +152,7 @@ TEST_F(Loop, NumericArguments)
         fake.queue(c.bytes);
         int key = get_command_key();
         int f = -1, n = -1;
-        read_argument(&key, &f, &n);
+        read_numeric_argument(&key, &f, &n);
         EXPECT_EQ(f, c.f);
         EXPECT_EQ(n, c.n);
         EXPECT_EQ(key, c.key);
@@ -165,11 +165,11 @@ TEST_F(Loop, ArgumentIsEchoedOnTheMessageLine)
     fake.queue("\x15-");
     int key = get_command_key(), f, n;
     fake.queue("3x");
-    read_argument(&key, &f, &n);
+    read_numeric_argument(&key, &f, &n);
     EXPECT_EQ(fake.row(23), "Arg: -3");
     fake.queue("-x");
     key = KEY_META | '-';
-    read_argument(&key, &f, &n);
+    read_numeric_argument(&key, &f, &n);
     EXPECT_EQ(fake.row(23), "Arg:");
 }
 
