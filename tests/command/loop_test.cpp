@@ -235,6 +235,29 @@ TEST_F(Loop, OverModeReplacesExceptTabsBeforeTheirLastColumn)
     }
 }
 
+TEST_F(Loop, CmodePlacesClosingBracesAndPoundLines)
+{
+    struct Case {
+        const char *text;
+        int line, offset;
+        int key, n;
+        const char *result;
+    } cases[] = {
+        {"if (a) {\n        x;\n        ", 3, 8, '}', 1, "if (a) {\n        x;\n}"},
+        {"    ", 1, 4, '#', 3, "#"},  // one '#' whatever the count
+        {"a", 1, 1, ')', 2, "a))"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.result);
+        fresh_editor();
+        set_text(c.text);
+        set_point(c.line, c.offset);
+        current_buffer->modes |= MODE_CMODE;
+        EXPECT_EQ(execute_key(c.key, c.n != 1, c.n), TRUE);
+        EXPECT_EQ(buffer_text(), c.result);
+    }
+}
+
 TEST_F(Loop, ViewModeRefusesTypedCharacters)
 {
     set_text("abc");
