@@ -66,7 +66,7 @@ void silence_terminal()
 
 [[noreturn]] void leave(int status)
 {
-    if (emergency_mode) terminal_die(status);  // the terminal may be gone: send it nothing
+    if (emergency_mode) terminal_die(status);  // the terminal may be gone: only its modes are restored
     screen_tidy();
     exit(status);
 }
