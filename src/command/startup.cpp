@@ -54,6 +54,7 @@ void store_crypt_key(Buffer *b, const char *key)
     crypt_bytes(nullptr, 0);
     crypt_bytes(prepared, static_cast<int>(strlen(prepared)));
     velmo::strncpy(b->crypt_key, prepared, TEXT_SIZE - 1);
+    explicit_bzero(prepared, sizeof prepared);
 }
 
 // Creates the unread buffer of a file named on the command line. A name that
@@ -81,9 +82,9 @@ void add_file(const char *file_name, StartupOptions *options)
     }
 }
 
-void set_option(const char *argument, StartupOptions *options)
+void set_option(char *argument, StartupOptions *options)
 {
-    const char *value = argument + 2;
+    char *value = argument + 2;
     switch (toupper(static_cast<unsigned char>(argument[1]))) {
     case 'A': options->error_file = TRUE; break;
     case 'E': options->view = FALSE; break;
@@ -94,6 +95,8 @@ void set_option(const char *argument, StartupOptions *options)
     case 'K':
         options->crypt = TRUE;
         velmo::strncpy(options->key, value, TEXT_SIZE - 1);
+        // The key must not show in process listings: wipe it from the arguments.
+        explicit_bzero(value, strlen(value));
         break;
     case 'N': read_by_char = TRUE; break;
     case 'R': restricted = TRUE; break;
@@ -157,7 +160,7 @@ int run_startup_file(const char *name)
 void process_arguments(int argc, char **argv, StartupOptions *options)
 {
     for (int i = 1; i < argc; ++i) {
-        const char *argument = argv[i];
+        char *argument = argv[i];
         switch (argument[0]) {
         case '\0': break;  // an empty argument names nothing
         case '+':
@@ -182,6 +185,7 @@ void editor_main(int argc, char **argv)
     clear_user_variables();
     StartupOptions options;
     process_arguments(argc, argv, &options);
+    explicit_bzero(options.key, sizeof options.key);  // every file has its prepared key now
     install_emergency_signals();
     run_startup_files(&options);
     show_first_buffer(options);

@@ -1,0 +1,76 @@
+// CRYPT buffers on disk: enciphered files keep their line structure and read
+// back with the same key.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/crypt.hpp"
+#include "files/file_commands.hpp"
+#include "files/temp_dir.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+void give_key(const char *key)
+{
+    current_buffer->modes |= MODE_CRYPT;
+    fake.queue(std::string(key) + "\r");
+}
+
+class CryptFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    void SetUp() override { fresh_editor(); }
+};
+
+TEST_F(CryptFileTest, AFileWrittenWithAKeyReadsBackWithIt)
+{
+    const std::string plain = "Dear diary,\n\tindented \x01 line \xe9\xff\n\nlast words";
+    std::string path = dir.file("secret.txt");
+    set_text(plain);
+    give_key("open sesame");
+    ASSERT_EQ(write_buffer(path.c_str()), TRUE);
+    std::string on_disk = get_file(path);
+    ASSERT_EQ(on_disk.size(), plain.size() + 1);  // the last line gains its line end
+    EXPECT_NE(on_disk.substr(0, plain.size()), plain);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(plain[i]);
+        if (c < 0x20 || c >= 0x7F) EXPECT_EQ(on_disk[i], plain[i]) << "byte " << i;
+    }
+
+    fresh_editor();
+    give_key("open sesame");
+    ASSERT_EQ(read_into_buffer(path.c_str(), FALSE), TRUE);
+    EXPECT_EQ(buffer_text(), plain);
+}
+
+TEST_F(CryptFileTest, AWrongKeyGivesOtherPrintableTextWithoutAnError)
+{
+    std::string path = dir.file("secret.txt");
+    set_text("attack at dawn");
+    give_key("right");
+    ASSERT_EQ(write_buffer(path.c_str()), TRUE);
+    fresh_editor();
+    give_key("a wrong key");  // keys of one length can prime the same state: the cipher is weak
+    ASSERT_EQ(read_into_buffer(path.c_str(), FALSE), TRUE);
+    std::string text = buffer_text();
+    EXPECT_NE(text, "attack at dawn");
+    ASSERT_EQ(text.size(), 14u);
+    for (char c : text) EXPECT_TRUE(c >= 0x20 && c <= 0x7E);
+}
+
+TEST_F(CryptFileTest, AnEmptyKeyReplyCancelsTheWriteAndTheRead)
+{
+    std::string path = dir.file("never.txt");
+    set_text("text");
+    give_key("");
+    EXPECT_NE(write_buffer(path.c_str()), TRUE);
+    EXPECT_EQ(dir.entries().count("never.txt"), 0u);
+    put_file(path, "plain\n");
+    give_key("");
+    EXPECT_NE(read_into_buffer(path.c_str(), FALSE), TRUE);
+    EXPECT_EQ(buffer_text(), "text");
+}
+
+}  // namespace
