@@ -1,6 +1,8 @@
 // The screen update: windows into the virtual screen, the cursor and the
 // horizontal shift of an over-long current line, then the differences out to
 // the terminal. Also the application of a new terminal size.
+#include <climits>
+
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "display/mode_line.hpp"
@@ -71,6 +73,19 @@ void update_window(Window *w)
     w->force_row = 0;
 }
 
+// How many columns of point's line, point included, stay on screen left of
+// the cursor when the line is shifted. On a screen narrower than the margin
+// and step allow, the result is held so that the cursor stays right of the
+// '$' in column 0 and left of the last column.
+int shift_keep(int column)
+{
+    int step = term.scroll_size > 0 ? term.scroll_size : 1;
+    int r = (column - term.columns) % step + term.margin;
+    if (r < 2) r = 2;
+    if (r > term.columns - 1) r = term.columns - 1;
+    return r;
+}
+
 // update step 5: where point is, and the shift of its line when it is past
 // the last usable column.
 void place_cursor()
@@ -85,8 +100,7 @@ void place_cursor()
     }
     VideoRow *v = virtual_screen[cursor_row];
     v->flags |= ROW_CHANGED | ROW_EXTENDED;
-    int r = (cursor_column - term.columns) % term.scroll_size + term.margin;
-    left_bound = cursor_column - r + 1;
+    left_bound = cursor_column - shift_keep(cursor_column) + 1;
     tab_offset = left_bound;
     render_line(cursor_row, -left_bound, w->dot_line);
     tab_offset = 0;
@@ -200,7 +214,7 @@ void reframe(Window *w)
             n = scroll_jump;
             scroll_flags |= WINDOW_INSERTS;
         } else if (i == w->rows) {
-            n = -scroll_jump;
+            n = scroll_jump == INT_MIN ? INT_MAX : -scroll_jump;
             scroll_flags |= WINDOW_KILLS;
         } else {
             n = w->force_row;

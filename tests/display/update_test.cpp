@@ -2,6 +2,8 @@
 // a long current line, reframing, and when nothing is drawn.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "display/display_helpers.hpp"
@@ -107,6 +109,34 @@ TEST_F(Update, ShiftAmountsForCursorColumns)
     }
 }
 
+// However narrow the screen, and whatever margin and step the shift uses,
+// point's character is shown, right of the '$' and left of the last column.
+TEST_F(Update, ShiftKeepsPointOnNarrowScreens)
+{
+    struct Case {
+        const char *name;
+        int columns;
+        bool derived;  // margin and step set by change-screen-width
+    } cases[] = {{"10 columns", 10, true}, {"20 columns", 20, true}, {"25 columns", 25, true},
+                 {"40 columns, start-up margin and step", 40, false}, {"80 columns", 80, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_editor(24, c.columns);
+        if (c.derived) ASSERT_EQ(change_screen_width(TRUE, c.columns), TRUE);
+        set_text(line_of_digits(400));
+        update(FALSE);
+        for (int column = c.columns - 2; column < c.columns + 300; ++column) {
+            SCOPED_TRACE(column);
+            set_point(1, column);
+            current_window->flags |= WINDOW_MOVE;
+            update(FALSE);
+            ASSERT_LE(fake.cursor_col, c.columns - 2);
+            if (left_bound > 0) ASSERT_GE(fake.cursor_col, 1);
+            ASSERT_EQ(fake.grid[0][fake.cursor_col], static_cast<char>('0' + column % 10));
+        }
+    }
+}
+
 TEST_F(Update, TabsInShiftedLineStopAtTheLinesOwnColumns)
 {
     // A tab at line column 75 runs to column 80; 'b' lands there.
@@ -160,6 +190,25 @@ TEST_F(Update, ReframeWhenPointLeavesTheWindow)
         EXPECT_EQ(current_window->top_line, nth_line(current_buffer, c.expected_top));
         EXPECT_EQ(fake.row(0), "line " + std::to_string(c.expected_top));
         EXPECT_EQ(fake.row(cursor_row), "line " + std::to_string(c.to_line));
+    }
+}
+
+TEST_F(Update, ExtremeJumpsKeepPointOnScreen)
+{
+    for (int jump : {INT_MIN, INT_MIN + 1, -1000, INT_MAX}) {
+        SCOPED_TRACE(jump);
+        fresh_editor();
+        scroll_jump = jump;
+        set_text(numbered_lines(100));
+        set_point(22, 0);
+        update(FALSE);
+        for (int line : {23, 22, 1}) {  // one below, back up, then past the top
+            set_point(line, 0);
+            current_window->flags |= WINDOW_MOVE;
+            update(FALSE);
+            EXPECT_EQ(fake.row(cursor_row), "line " + std::to_string(line));
+        }
+        scroll_jump = 1;
     }
 }
 
