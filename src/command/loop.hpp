@@ -48,6 +48,10 @@ struct StartupOptions {
     int refused_files = 0;         // file arguments that could not get a buffer
 };
 
+// Creates the buffers "main" and "*List*" and the one window that shows
+// "main"; FALSE when they cannot be allocated.
+int create_first_window();
+
 // Walks the arguments (argv[1] on), setting options and creating an unread
 // buffer for every file name.
 void process_arguments(int argc, char **argv, StartupOptions *options);

@@ -29,22 +29,6 @@ char startup_notice[2 * TEXT_SIZE] = "";
     exit(1);
 }
 
-// The buffers "main" and "*List*" and the one window that shows "main".
-void create_first_window()
-{
-    Buffer *main_buffer = find_buffer("main", TRUE, 0);
-    list_buffer = find_buffer("*List*", TRUE, BUFFER_INVISIBLE);
-    auto *w = static_cast<Window *>(calloc(1, sizeof(Window)));
-    if (main_buffer == nullptr || list_buffer == nullptr || w == nullptr) fail_start();
-    w->buffer = main_buffer;
-    w->top_line = w->dot_line = main_buffer->header;
-    w->rows = term.last_row - 1;
-    w->flags = WINDOW_HARD | WINDOW_MODE;
-    main_buffer->window_count = 1;
-    window_list = current_window = w;
-    current_buffer = main_buffer;
-}
-
 // The key as a CRYPT buffer stores it: the typed key run through the cipher
 // from a reset state.
 void store_crypt_key(Buffer *b, const char *key)
@@ -157,6 +141,25 @@ int run_startup_file(const char *name)
     return run_file(path);
 }
 
+int create_first_window()
+{
+    Buffer *main_buffer = find_buffer("main", TRUE, 0);
+    list_buffer = find_buffer("*List*", TRUE, BUFFER_INVISIBLE);
+    auto *w = static_cast<Window *>(calloc(1, sizeof(Window)));
+    if (main_buffer == nullptr || list_buffer == nullptr || w == nullptr) {
+        free(w);
+        return FALSE;
+    }
+    w->buffer = main_buffer;
+    w->top_line = w->dot_line = main_buffer->header;
+    w->rows = term.last_row - 1;
+    w->flags = WINDOW_HARD | WINDOW_MODE;
+    main_buffer->window_count = 1;
+    window_list = current_window = w;
+    current_buffer = main_buffer;
+    return TRUE;
+}
+
 void process_arguments(int argc, char **argv, StartupOptions *options)
 {
     for (int i = 1; i < argc; ++i) {
@@ -181,7 +184,7 @@ void editor_main(int argc, char **argv)
     install_size_signal();
     screen_init();
     reset_bindings();
-    create_first_window();
+    if (create_first_window() != TRUE) fail_start();
     clear_user_variables();
     StartupOptions options;
     process_arguments(argc, argv, &options);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "buffers/buffer.hpp"
+#include "command/loop.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
 #include "display/screen.hpp"
@@ -39,19 +40,6 @@ void free_all_text()
     }
 }
 
-void make_start_window()
-{
-    Buffer *main_buffer = find_buffer("main", TRUE, 0);
-    list_buffer = find_buffer("*List*", TRUE, BUFFER_INVISIBLE);
-    auto *w = static_cast<Window *>(calloc(1, sizeof(Window)));
-    w->buffer = main_buffer;
-    w->top_line = w->dot_line = main_buffer->header;
-    w->rows = term.last_row - 1;
-    w->flags = WINDOW_HARD | WINDOW_MODE;
-    main_buffer->window_count = 1;
-    window_list = current_window = w;
-    current_buffer = main_buffer;
-}
 
 }  // namespace
 
@@ -65,7 +53,7 @@ void fresh_editor(int rows, int cols)
     if (reset_bindings) reset_bindings();
     if (reset_screen_state) reset_screen_state();
     if (screen_init != nullptr && &virtual_screen != nullptr && virtual_screen == nullptr) screen_init();
-    make_start_window();
+    create_first_window();
     fake.clear_log();
 }
 
