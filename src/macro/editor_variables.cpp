@@ -1,6 +1,7 @@
 // The editor variables: views of editor state that macros read and set.
 // Each row reads its state as a string and assigns from one; a row without
 // an assignment is read-only (assigning does nothing and succeeds).
+#include <cstdint>
 #include <cstring>
 
 #include "buffers/window.hpp"
@@ -27,6 +28,16 @@ struct EditorVariable {
 
 int number(const char *value) { return velmo::atoi(value); }
 bool truth(const char *value) { return value_to_bool(value) == TRUE; }
+
+// Moves point to window row `row` (1 for the top line). The distance is held
+// to the int range, so a far row moves as far as it can in its direction.
+int move_to_window_row(int row)
+{
+    int64_t lines = int64_t{row} - window_row_of_point();
+    if (lines > INT32_MAX) lines = INT32_MAX;
+    if (lines < INT32_MIN) lines = INT32_MIN;
+    return next_line(TRUE, static_cast<int>(lines));
+}
 
 // The byte at point as an unsigned number; a line end reads as 10.
 const char *read_curchar()
@@ -133,7 +144,7 @@ constexpr EditorVariable editor_variables[EDITOR_VARIABLE_COUNT] = {
     {"wline", [] { return int_to_value(current_window->rows); },
      [](const char *v) -> int { return resize_window(TRUE, number(v)); }},
     {"cwline", [] { return int_to_value(window_row_of_point()); },
-     [](const char *v) -> int { return next_line(TRUE, number(v) - window_row_of_point()); }},
+     [](const char *v) -> int { return move_to_window_row(number(v)); }},
     {"target", [] { saved_flags = last_flags; return int_to_value(goal_column); },
      [](const char *v) -> int { goal_column = number(v); this_flags = saved_flags; return TRUE; }},
     {"search", [] { return static_cast<const char *>(search_pattern); },

@@ -47,6 +47,7 @@ const char *right(Arguments &a)
 {
     int length = static_cast<int>(strlen(a[0]));
     int count = num(a[1]);
+    if (count <= 0) return "";
     if (count > length) count = length;
     return substring(a[0], length - count, count);
 }

@@ -11,8 +11,14 @@
 #include "files/file_commands.hpp"
 #include "macro/macro_run.hpp"
 
+// A path longer than a buffer's file name would be read cut short, which
+// names another file; such a path is refused.
 int run_file(const char *file_name)
 {
+    if (strlen(file_name) > FILE_NAME_SIZE - 1) {
+        message_write("(Command file name too long)");
+        return FALSE;
+    }
     char name[BUFFER_NAME_SIZE];
     make_buffer_name(name, file_name);
     if (make_unique_name(name) != TRUE) return FALSE;

@@ -78,6 +78,7 @@ int store_line(const char *line)
         return FALSE;
     }
     memcpy(l->text, line, static_cast<size_t>(n));
+    forget_line_positions();
     l->next = b->header;
     l->prev = b->header->prev;
     b->header->prev->next = l;
@@ -265,7 +266,12 @@ bool buffer_in_list(const Buffer *buffer)
     return false;
 }
 
-int run_buffer(Buffer *buffer)
+namespace {
+
+// Runs of buffers in progress, one inside the other.
+int run_depth = 0;
+
+int run_buffer_once(Buffer *buffer)
 {
     Run run;
     run.buffer = buffer;
@@ -279,5 +285,21 @@ int run_buffer(Buffer *buffer)
     int status = run_lines(run);
     command_cursor = saved_cursor;
     skip_level = 0;
+    return status;
+}
+
+}  // namespace
+
+// A macro that runs itself without end would exhaust the stack; a run nested
+// deeper than MAX_RUN_DEPTH fails instead, and so does every run around it.
+int run_buffer(Buffer *buffer)
+{
+    if (run_depth >= MAX_RUN_DEPTH) {
+        message_write("%%Macros nested too deeply");
+        return FALSE;
+    }
+    ++run_depth;
+    int status = run_buffer_once(buffer);
+    --run_depth;
     return status;
 }

@@ -1,7 +1,9 @@
 // Macro buffers: directives, storing macros and procedures, running files.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "command/commands.hpp"
@@ -341,6 +343,34 @@ TEST_F(RunBufferTest, LongTraceLinesAreCut)
     EXPECT_LE(shown.size(), static_cast<size_t>(term.columns));
 }
 
+TEST_F(RunBufferTest, DebugTraceShowsTheSkipLevel)
+{
+    set_text("");
+    update(TRUE);
+    macro_debug = TRUE;
+    fake.queue(" ");     // past the trace of the !if
+    fake.queue("\x1b");  // the meta key at the second line: tracing stops there
+    EXPECT_EQ(run_script("!if FALSE\n  insert-string 5%\n!endif"), TRUE);
+    EXPECT_EQ(message_line(), "<<<script:1:insert-string 5%>>>");
+    EXPECT_EQ(buffer_text(), "");
+}
+
+TEST_F(RunBufferTest, MacroThatRunsItselfWithoutEndFails)
+{
+    make_buffer("again", "insert-string x\nexecute-buffer again");
+    set_text("");
+    EXPECT_EQ(execute_line("execute-buffer again"), FALSE);
+    EXPECT_EQ(message_line(), "%Macros nested too deeply");
+    EXPECT_EQ(buffer_text(), std::string(MAX_RUN_DEPTH, 'x'));
+    EXPECT_EQ(skip_level, 0);
+    // A recursion that ends in time runs to its end; later runs are not refused.
+    make_buffer("count", "set %n &sub %n 1\n!if &gre %n 0\n  execute-buffer count\n!endif\ninsert-string y");
+    set_text("");
+    ASSERT_EQ(execute_line("set %n 50"), TRUE);
+    EXPECT_EQ(execute_line("execute-buffer count"), TRUE);
+    EXPECT_EQ(buffer_text(), std::string(50, 'y'));
+}
+
 TEST_F(RunBufferTest, RunFileRunsAndThenFreesItsBuffer)
 {
     char path[] = "/tmp/velmo_macro_runXXXXXX";
@@ -386,6 +416,68 @@ TEST_F(RunBufferTest, RunFileKeepsTheBufferOfAFailedRun)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->modes, MODE_VIEW);
     unlink(path);
+}
+
+}  // namespace
+
+namespace {
+
+class CommandFileTest : public RunBufferTest {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        RunBufferTest::SetUp();
+        char pattern[] = "/tmp/velmo_macro_dirXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::string command = "rm -rf " + dir;
+        EXPECT_EQ(system(command.c_str()), 0);
+        RunBufferTest::TearDown();
+    }
+    void write_file(const std::string &path, const std::string &text)
+    {
+        FILE *f = fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs(text.c_str(), f);
+        fclose(f);
+    }
+};
+
+TEST_F(CommandFileTest, ExecuteFileSearchesThePathButNotHomeFirst)
+{
+    mkdir((dir + "/home").c_str(), 0700);
+    mkdir((dir + "/bin").c_str(), 0700);
+    write_file(dir + "/home/probe.cmd", "insert-string home\n");
+    write_file(dir + "/bin/probe.cmd", "insert-string path\n");
+    std::string saved_home = getenv("HOME") != nullptr ? getenv("HOME") : "";
+    std::string saved_path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    setenv("HOME", (dir + "/home").c_str(), 1);
+    setenv("PATH", (dir + "/bin").c_str(), 1);
+    set_text("");
+    int status = execute_line("execute-file probe.cmd");
+    setenv("HOME", saved_home.c_str(), 1);
+    setenv("PATH", saved_path.c_str(), 1);
+    EXPECT_EQ(status, TRUE);
+    EXPECT_EQ(buffer_text(), "path");
+}
+
+TEST_F(CommandFileTest, PathTooLongForAFileNameIsRefused)
+{
+    // Cut to a buffer's file name, this path would name the file "short".
+    std::string cut = dir + "/" + std::string(FILE_NAME_SIZE - 2 - dir.size(), 'd');
+    ASSERT_EQ(cut.size(), static_cast<size_t>(FILE_NAME_SIZE - 1));
+    write_file(cut, "insert-string wrong\n");
+    write_file(cut + "ef", "insert-string right\n");
+    set_text("");
+    EXPECT_EQ(run_file((cut + "ef").c_str()), FALSE);
+    EXPECT_EQ(message_line(), "(Command file name too long)");
+    EXPECT_EQ(buffer_text(), "");
+    EXPECT_EQ(run_file(cut.c_str()), TRUE);  // a path that fits still runs
+    EXPECT_EQ(buffer_text(), "wrong");
 }
 
 }  // namespace

@@ -119,6 +119,8 @@ TEST_F(ExpressionTest, PositionsAreClampedToTheString)
         {"&rig abc 10", "abc"}, {"&rig abc 0", ""},   {"&rig abc -2", ""},  {"&lef abc 10", "abc"},
         {"&lef abc -1", ""},    {"&mid abc 0 2", "ab"}, {"&mid abc -5 9", "abc"}, {"&mid abc 3 9", "c"},
         {"&mid abc 4 1", ""},   {"&mid abc 9 1", ""}, {"&mid abc 2 0", ""},
+        {"&rig abc -2147483648", ""}, {"&rig abc 2147483647", "abc"}, {"&lef abc -2147483648", ""},
+        {"&mid abc -2147483648 2147483647", "abc"}, {"&mid abc 2147483647 2147483647", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
@@ -460,6 +462,16 @@ TEST_F(MotionVariableTest, PositionAndScreenVariablesRunTheirCommands)
     ASSERT_EQ(execute_line("set $pagelen 20"), TRUE);
     EXPECT_EQ(term.last_row, 19);
     EXPECT_EQ(value_of("$pagelen"), "20");
+}
+
+TEST_F(MotionVariableTest, FarWindowRowsMoveAsFarAsTheBufferGoes)
+{
+    set_text("one\ntwo\nthree\nfour");
+    set_point(3, 0);
+    EXPECT_EQ(execute_line("set $cwline -2147483648"), TRUE);  // far above: the first line
+    EXPECT_EQ(point_line_number(), 1);
+    EXPECT_EQ(execute_line("set $cwline 2147483647"), TRUE);  // far below: the end
+    EXPECT_EQ(point_line_number(), 5);
 }
 
 }  // namespace
