@@ -221,11 +221,13 @@ int finish_isearch(int status, Line *line, int32_t offset)
 
 }  // namespace
 
+// The loop's direction is kept as 1 or -1: a count of 0 searches forward
+// (its sign picks no direction of its own), and -INT_MIN has no value.
 int incremental_search(int f, int n)
 {
     Line *line = current_window->dot_line;
     int32_t offset = current_window->dot_offset;
-    return finish_isearch(search_loop(n), line, offset);
+    return finish_isearch(search_loop(n < 0 ? -1 : 1), line, offset);
 }
 
 int reverse_incremental_search(int f, int n)
@@ -233,5 +235,5 @@ int reverse_incremental_search(int f, int n)
     Line *line = current_window->dot_line;
     int32_t offset = current_window->dot_offset;
     move_point(-1);
-    return finish_isearch(search_loop(-n), line, offset);
+    return finish_isearch(search_loop(n < 0 ? 1 : -1), line, offset);
 }

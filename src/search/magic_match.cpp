@@ -137,6 +137,14 @@ void forget_closure_failures()
     for (ClosureFailure &f : closure_failures) f.line = nullptr;
 }
 
+int32_t known_failure_end(const TextPosition &at, int direction)
+{
+    const ClosureFailure &known = closure_failures[0];
+    int32_t from = along(at.offset, direction);
+    if (known.line != at.line || from < known.from || from > known.to) return at.offset;
+    return along(known.to, direction);
+}
+
 int match_continue(const PatternElement *elements, int direction, TextPosition *position)
 {
     int length = 0;

@@ -104,6 +104,10 @@ int scan_magic(const PatternElement *elements, int direction, int placement)
             current_window->flags |= WINDOW_MOVE;
             return TRUE;
         }
+        if (elements[0].type & MC_CLOSURE) {
+            at.offset = known_failure_end(at, direction);  // the starts up to there fail too
+            if (at_buffer_edge(at, direction)) break;
+        }
         next_char(&at, direction);
     }
     return FALSE;

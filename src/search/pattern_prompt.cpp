@@ -5,10 +5,27 @@
 #include "command/prompt.hpp"
 #include "search/search_internal.hpp"
 
+namespace {
+
+// The reply prompt shows its text as given, not through the message
+// formatter, so each "%%" of an expanded default goes back to one "%".
+void undouble_percents(char *text)
+{
+    char *to = text;
+    for (const char *from = text; *from != '\0'; ++from) {
+        *to++ = *from;
+        if (from[0] == '%' && from[1] == '%') ++from;
+    }
+    *to = '\0';
+}
+
+}  // namespace
+
 int read_pattern(const char *word, char *pattern, int is_search)
 {
     char shown[TEXT_SIZE];
     expand_for_display(pattern, shown, 64);
+    undouble_percents(shown);
     char prompt[2 * TEXT_SIZE];
     snprintf(prompt, sizeof prompt, "%s (%s)<Meta>: ", word, shown);
     char answer[TEXT_SIZE];

@@ -68,9 +68,9 @@ extern int pushed_back_key;       // character handed back to the command loop, 
 
 // Hands a character to the command loop: the next terminal read returns it.
 void push_back_key(int ch);
-// Returns the handed-back character (and forgets it), or -1 when there is
-// none. The key reader calls this before anything else, so the key is
-// neither recorded into nor taken from a keyboard macro a second time.
+// Returns the handed-back character (and forgets it, putting the terminal's
+// own get_char back), or -1 when there is none. The stand-in get_char that
+// push_back_key installs calls it.
 int take_pushed_back_key();
 // Echoes one character of an incremental search string on the message line
 // at the column; returns the column after it.

@@ -1,5 +1,7 @@
 // Incremental search: typing, rubout replay, repeat keys, the keys that end
 // the search, and the echo on the message line.
+#include <climits>
+
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "display/terminal.hpp"
@@ -51,6 +53,30 @@ TEST(SearchIncremental, KeyTable)
         EXPECT_STREQ(search_pattern, c.string);
         EXPECT_EQ(fake.input_exhausted, 0);
         EXPECT_TRUE(fake.input.empty());
+    }
+}
+
+// A count of 0 searches the way the command names, the most negative count
+// the other way, each with a consistent direction: in xab ab typing a and b
+// must stay on the first ab, not jump to the second.
+TEST(SearchIncremental, ZeroAndMostNegativeCounts)
+{
+    const struct {
+        bool reverse;
+        int n;
+        int start;
+        int point;
+    } rows[] = {
+        {false, 0, 0, 3},       {false, INT_MIN, 6, 4}, {true, 0, 6, 4},
+        {true, INT_MIN, 0, 3},  {false, -1, 6, 4},      {true, -1, 0, 3},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.reverse ? "reverse " : "forward ") + std::to_string(r.n));
+        fresh_search("xab ab");
+        set_point_index(r.start);
+        type("ab\x1b");
+        EXPECT_EQ(r.reverse ? reverse_incremental_search(TRUE, r.n) : incremental_search(TRUE, r.n), FALSE);
+        EXPECT_EQ(point_index(), r.point);
     }
 }
 

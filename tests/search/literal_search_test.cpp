@@ -1,5 +1,6 @@
 // The literal scanner, case folding, the search commands and their prompt.
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 #include "command/commands.hpp"
@@ -106,6 +107,11 @@ TEST(SearchLiteral, PromptShowsTheDefaultAndAnEmptyAnswerTakesIt)
     EXPECT_EQ(search_reverse(FALSE, 1), TRUE);
     EXPECT_EQ(point_index(), 12);
     EXPECT_STREQ(reversed_pattern, "owt");
+    set_search_pattern("5%\t");
+    fake.clear_log();
+    type("\x07");
+    EXPECT_EQ(search_forward(FALSE, 1), ABORT);
+    EXPECT_NE(fake.output.find("Search (5%^I)<Meta>: "), std::string::npos) << fake.output;  // one "%"
 }
 
 TEST(SearchLiteral, ReturnInTheAnswerMakesAMultiLinePattern)
@@ -136,6 +142,32 @@ TEST(SearchLiteral, NegativeArgumentsTurnTheDirection)
     type("\x1b");
     EXPECT_EQ(search_reverse(TRUE, -1), TRUE);  // forward again
     EXPECT_EQ(point_index(), 5);
+}
+
+// The most negative count turns the direction like any other: every match
+// that way is found, then "Not found". It must not bounce between the two
+// commands for ever.
+TEST(SearchLiteral, MostNegativeCount)
+{
+    const struct {
+        int (*command)(int, int);
+        bool prompts;
+        int start;
+        int point;
+    } rows[] = {
+        {search_forward, true, 5, 0}, {search_reverse, true, 0, 5},
+        {hunt_forward, false, 5, 0},  {hunt_backward, false, 0, 5},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.start);
+        fresh_search("ab ab");
+        set_search_pattern("ab");
+        set_point_index(r.start);
+        if (r.prompts) type("\x1b");
+        EXPECT_EQ(r.command(TRUE, INT_MIN), FALSE);
+        EXPECT_EQ(point_index(), r.point);
+        EXPECT_EQ(message_line(), "Not found");
+    }
 }
 
 TEST(SearchLiteral, ExpandForDisplay)

@@ -58,6 +58,9 @@ TEST(SearchMagic, PatternTable)
         {"[^a-z]", "ab\ncd", false, 0, false, 2, 1},
         {"x[0-9]", "ab\nx\nx7", false, 0, false, 5, 2},
         {"x[0-9]", "x7\nx\nab", false, 8, true, 0, 2},
+        {".*c", "abab\nxxc", false, 0, false, 5, 3},      // a failed closure run is passed over whole
+        {"cb*", "cbb x\nbbb", false, 9, true, 0, 3},
+        {"cb*", "bbb\ncb", false, 3, true, -1, 0},        // never wraps past the first line
     };
     for (const MagicCase &c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " in " + c.text + (c.reverse ? " reverse" : "") +
@@ -206,6 +209,28 @@ TEST(SearchMagic, StaleCompiledFormsAreRebuilt)
     type("<b>\x1b\x1b");
     ASSERT_EQ(replace_string(FALSE, 1), TRUE);
     EXPECT_EQ(buffer_text(), "a[<b>] a[<b>]");
+}
+
+// A MAGIC pattern that is not found in a 25 MB buffer of 400,000 lines is
+// scanned quickly both ways, whatever its first element.
+TEST(SearchMagic, LargeBufferScanIsFast)
+{
+    std::string line = "the quick brown fox jumps over the lazy dog, again and again!";
+    std::string text;
+    text.reserve(26'000'000);
+    while (text.size() < 25'000'000) text += line + "\n";
+    fresh_search(text, MODE_MAGIC);
+    for (const char *pattern : {".*quixotic", "[a-z]*!x", "x[0-9]", "^foo", "foo$", "q.ixotic"}) {
+        SCOPED_TRACE(pattern);
+        set_search_pattern(pattern);
+        set_point_index(0);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(hunt_forward(FALSE, 1), FALSE);
+        set_point_index(static_cast<int>(text.size()));
+        EXPECT_EQ(hunt_backward(FALSE, 1), FALSE);
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_LT(ms.count(), 1500);
+    }
 }
 
 // No recursion grows with the text: closures loop, and repeated attempts on
