@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <termcap.h>
+#include <unistd.h>
 
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -22,7 +24,8 @@ constexpr int OUTPUT_BUFFER_SIZE = 16384;
 
 char entry_area[1024];                 // the termcap entry, for libraries that use it
 char capability_area[4 * CAPABILITY_ROOM];  // larger, so that overflow is detected, not done
-char output_buffer[OUTPUT_BUFFER_SIZE];
+char output_buffer[OUTPUT_BUFFER_SIZE];  // terminal output not yet written
+size_t output_used = 0;                  // bytes held in output_buffer
 
 // Capability strings; null when the terminal lacks one.
 char *clear_screen_string, *cursor_motion, *clear_eol, *standout_end, *standout_begin;
@@ -48,18 +51,46 @@ void motion(int row, int column) { send(tgoto(cursor_motion, column, row)); }
 
 // ---- Terminal operations ----------------------------------------------------
 
-void tc_put_char(int c) { putc(c, stdout); }
+// Writes out the buffered output and keeps what could not be written; 0, or
+// the error number of a failed write. An interrupted write is resumed, and
+// while standard output is non-blocking (standard input shares its file
+// status when both are the terminal) the writer waits until it can go on,
+// so that nothing sent is lost.
+int write_output()
+{
+    size_t done = 0;
+    int error = 0;
+    while (done < output_used) {
+        ssize_t n = write(STDOUT_FILENO, output_buffer + done, output_used - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{STDOUT_FILENO, POLLOUT, 0};
+            poll(&p, 1, -1);
+        } else {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+    }
+    memmove(output_buffer, output_buffer + done, output_used - done);
+    output_used -= done;
+    return error;
+}
 
 void tc_flush()
 {
-    if (fflush(stdout) == 0) return;
-    if (errno == EAGAIN) {
-        clearerr(stdout);  // the rest stays buffered for the next flush
-        return;
-    }
-    int error = errno;
+    int error = write_output();
+    if (error == 0) return;
     dying = TRUE;
     terminal_die(error);
+}
+
+void tc_put_char(int c)
+{
+    if (output_used == sizeof output_buffer) tc_flush();
+    output_buffer[output_used++] = static_cast<char>(c);
 }
 
 void tc_move(int row, int column) { motion(row, column); }
@@ -194,9 +225,6 @@ void tc_open()
     if (failure == nullptr) failure = choose_size();
     if (failure == nullptr) failure = fetch_capabilities();
     if (failure != nullptr) startup_failure(failure);
-    static bool buffered = false;
-    if (!buffered) setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
-    buffered = true;
     enter_raw_mode();
     term.flush();
     physical_row = physical_column = 999;
@@ -288,7 +316,7 @@ void terminal_die(int status)
         dying = TRUE;
         motion(term.last_row, 0);
         send(end_string);
-        fflush(stdout);
+        write_output();
     }
     dying = TRUE;
     leave_raw_mode();

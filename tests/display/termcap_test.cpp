@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pthread.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -366,6 +367,49 @@ TEST_F(KeyInput, SignalInterruptsABlockedRead)
     // The resize happened while the read was blocked, before the key came.
     EXPECT_EQ(term.last_row, 19);
     EXPECT_EQ(term.columns, 70);
+}
+
+// Output that cannot go out at once is not lost: a size change interrupting a
+// blocked write, or standard output left non-blocking (it shares its file
+// status with standard input when both are the terminal), only delays it.
+TEST_F(KeyInput, BlockedOutputIsWrittenWhole)
+{
+    for (bool non_blocking : {false, true}) {
+        SCOPED_TRACE(non_blocking ? "non-blocking output" : "signal during a blocked write");
+        EXPECT_EXIT(
+            {
+                int p[2];
+                if (pipe(p) != 0) _exit(99);
+                fflush(stdout);
+                dup2(p[1], STDOUT_FILENO);
+                fcntl(p[1], F_SETFL, fcntl(p[1], F_GETFL) | O_NONBLOCK);
+                long stuffed = 0;
+                char block[4096] = {};
+                for (ssize_t n; (n = write(p[1], block, sizeof block)) > 0;) stuffed += n;
+                for (ssize_t n; (n = write(p[1], block, 1)) > 0;) stuffed += n;  // not a byte free
+                if (!non_blocking) fcntl(p[1], F_SETFL, fcntl(p[1], F_GETFL) & ~O_NONBLOCK);
+                install_termcap_terminal();
+                install_size_signal();
+                pthread_t writer = pthread_self();
+                std::thread drain([&] {
+                    usleep(100 * 1000);
+                    pthread_kill(writer, SIGWINCH);
+                    usleep(100 * 1000);
+                    long left = stuffed + 40000;
+                    while (left > 0) {
+                        pollfd ready{p[0], POLLIN, 0};
+                        if (poll(&ready, 1, 2000) != 1) _exit(97);  // the rest never came
+                        left -= read(p[0], block, sizeof block);
+                    }
+                    _exit(left == 0 ? 0 : 96);
+                });
+                for (int i = 0; i < 40000; ++i) term.put_char('x');
+                term.flush();
+                drain.join();
+                _exit(95);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace
