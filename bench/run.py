@@ -2,77 +2,127 @@
 """Speed and size of VelmoEdit beside the editors users know.
 
 Each workload runs an editor in a pseudo-terminal of 80 x 24 (TERM=xterm, a
-private HOME), feeds it a key script and drains its output. Keys that repeat
-are sent one at a time with the output drained in between, so that every key
-is really executed. Each figure is the median of several runs after a
-warm-up: wall time, the child's CPU time (user + system), its peak resident
-memory and the bytes it wrote to the terminal.
+private HOME), feeds it a key script and drains its output. After every key
+the driver reads the output until the editor is blocked again waiting for
+input (seen in /proc), so every key is really executed, one at a time, and
+the editor never sees type-ahead. Each figure is the median of several runs
+after a warm-up run: wall time, the child's CPU time (user + system), its
+peak resident memory and the bytes it wrote to the terminal, for the whole
+run and for the workload's action alone. The warm-up run also feeds the
+output through a screen model and checks that the action did what it says.
 """
 
 import argparse
-import fcntl
 import os
 import pty
 import select
 import shutil
 import signal
 import statistics
+import subprocess
 import struct
 import sys
 import tempfile
 import termios
 import time
+import fcntl
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data")
+sys.path.insert(0, HERE)
+from screen import Screen  # noqa: E402
 
+ROWS, COLS = 24, 80
 BIG_LINES = 400_000
 SEARCH_WORD = "zebrafinale"
 REPLACE_WORD = "quux"
 REPLACE_COUNT = 100_000
+SCROLL_LINES = 2000
+TYPED_KEYS = 5000
+TYPED_TEXT = "the quick brown fox jumps over the lazy dog "
 
 
 # ---- data ------------------------------------------------------------------
 
 def make_data():
+    """Writes the test files once into bench/data (git-ignored)."""
     os.makedirs(DATA, exist_ok=True)
     big = os.path.join(DATA, "big.txt")
     if not os.path.exists(big):
         words = ["alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
                  "hotel", "india", "juliet", "kilo", "lima", "mike", "november"]
-        with open(big, "w") as out:
+        with open(big + ".tmp", "w") as out:
             for i in range(BIG_LINES):
-                w = [words[(i + k) % len(words)] for k in range(7)]
+                w = [words[(i + k) % len(words)] for k in range(9)]
                 if i % (BIG_LINES // REPLACE_COUNT) == 0:
                     w[3] = REPLACE_WORD
                 if i == BIG_LINES - 1:
                     w[5] = SEARCH_WORD
                 out.write("%06d %s\n" % (i, " ".join(w)))
+        os.rename(big + ".tmp", big)
     long_line = os.path.join(DATA, "long.txt")
     if not os.path.exists(long_line):
         with open(long_line, "w") as out:
-            out.write(("0123456789abcdef" * 65536) + "\n")
+            out.write(("0123456789abcdef" * 65535) + "0123456789abcxyz\n")
     return big, long_line
 
 
-# ---- one run -----------------------------------------------------------------
+# ---- one run of an editor -------------------------------------------------------
+
+# x86-64 system calls in which an editor waits for its next key.
+WAIT_CALLS = {7, 23, 232, 270, 271, 281}  # poll, select, epoll_wait, pselect6, ppoll, epoll_pwait
+READ_CALL = 0
+
 
 class Run:
-    def __init__(self, argv, home):
+    def __init__(self, argv, home, watch=False):
         env = {"TERM": "xterm", "HOME": home, "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
                "LANG": "C", "LC_ALL": "C"}
         self.start = time.monotonic()
         pid, fd = pty.fork()
         if pid == 0:
-            os.chdir(home)
-            os.execvpe(argv[0], argv, env)
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+                attrs = termios.tcgetattr(0)
+                attrs[0] &= ~(termios.IXON | termios.IXOFF)  # ^S and ^Q reach the editor
+                termios.tcsetattr(0, termios.TCSANOW, attrs)
+                os.chdir(home)
+                os.execvpe(argv[0], argv, env)
+            finally:
+                os._exit(127)
         self.pid, self.fd = pid, fd
-        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
-        attrs = termios.tcgetattr(fd)
-        attrs[0] &= ~(termios.IXON | termios.IXOFF)
-        termios.tcsetattr(fd, termios.TCSANOW, attrs)
         self.bytes = 0
+        self.screen = Screen(ROWS, COLS) if watch else None
+        self.status = None
+        self.action = None
+        self.rss = None
+        self.profiler = None
 
+    # -- the child's state, from /proc
+    def schedstat(self):
+        try:
+            with open("/proc/%d/schedstat" % self.pid) as f:
+                run_ns, _, slices = f.read().split()
+            return int(run_ns), int(slices)
+        except (OSError, ValueError):
+            return 0, 0
+
+    def waiting_for_key(self):
+        try:
+            with open("/proc/%d/stat" % self.pid) as f:
+                stat = f.read()
+            if stat[stat.rindex(")") + 2] != "S":
+                return False
+            with open("/proc/%d/syscall" % self.pid) as f:
+                call = f.read().split()
+        except (OSError, ValueError):
+            return False
+        if not call or not call[0].isdigit():
+            return False
+        nr = int(call[0])
+        return nr in WAIT_CALLS or (nr == READ_CALL and int(call[1], 16) == 0)
+
+    # -- output
     def read_some(self, timeout):
         ready, _, _ = select.select([self.fd], [], [], timeout)
         if not ready:
@@ -81,45 +131,107 @@ class Run:
             data = os.read(self.fd, 65536)
         except OSError:
             return -1
+        if not data:
+            return -1
         self.bytes += len(data)
-        return len(data) if data else -1
+        if self.screen is not None:
+            self.screen.feed(data)
+        return len(data)
 
-    def drain(self, quiet=0.004, first=2.0):
-        """Waits for output to start (up to `first` seconds), then for `quiet`."""
-        got = self.read_some(first)
-        while got > 0:
-            got = self.read_some(quiet)
+    def peak_memory(self):
+        """Peak resident memory of the editor's own image, in MiB (the
+        rusage figure would include the forked driver before the exec)."""
+        try:
+            with open("/proc/%d/status" % self.pid) as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        self.rss = int(line.split()[1]) / 1024.0
+        except (OSError, ValueError):
+            pass
 
-    def send(self, keys):
-        os.write(self.fd, keys)
-
-    def finish(self, timeout=120.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+    def exited(self):
+        if self.status is None:
             pid, status, usage = os.wait4(self.pid, os.WNOHANG)
             if pid == self.pid:
-                wall = time.monotonic() - self.start
+                self.status = (status, usage, time.monotonic() - self.start)
+        return self.status is not None
+
+    def settle(self, since_slices=0, limit=120.0):
+        """Drains output until the editor, having run since `since_slices`,
+        waits for a key with nothing left to send."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            got = self.read_some(0.0002)
+            if got > 0:
+                continue
+            if got < 0 or self.exited():
+                return
+            if self.schedstat()[1] > since_slices and self.waiting_for_key() \
+                    and self.read_some(0) == 0:
+                return
+        raise RuntimeError("editor still busy after %.0f s" % limit)
+
+    def key(self, keys):
+        """Sends keys and waits until the editor has dealt with them."""
+        before = self.schedstat()[1]
+        os.write(self.fd, keys)
+        self.settle(before)
+
+    def begin(self):
+        self.mark = (time.monotonic(), self.schedstat()[0], self.bytes)
+
+    def end(self):
+        t, ns, b = self.mark
+        self.action = {"wall": time.monotonic() - t, "cpu": (self.schedstat()[0] - ns) / 1e9,
+                       "bytes": self.bytes - b}
+
+    def finish(self, timeout=60.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.exited():
                 while self.read_some(0) > 0:
                     pass
                 os.close(self.fd)
+                status, usage, wall = self.status
+                rss = self.rss if self.rss is not None else usage.ru_maxrss / 1024.0
                 return {"wall": wall, "cpu": usage.ru_utime + usage.ru_stime,
-                        "rss": usage.ru_maxrss / 1024.0, "bytes": self.bytes}
-            self.read_some(0.05)
+                        "rss": rss, "bytes": self.bytes}
+            self.read_some(0.02)
         os.kill(self.pid, signal.SIGKILL)
-        os.wait4(self.pid, 0)
+        os.waitpid(self.pid, 0)
         os.close(self.fd)
         raise RuntimeError("editor did not exit")
 
 
-# ---- editors and workloads ---------------------------------------------------
+# ---- editors and their keys ----------------------------------------------------
 
-CTRL = lambda c: bytes([ord(c) & 0x1F])
+CTRL = lambda c: bytes([ord(c) & 0x1F])  # noqa: E731
 ESC = b"\x1b"
+
+KEYS = {
+    "quit": {"velmo": CTRL("X") + CTRL("C"), "vim": ESC + b":q\r", "nano": CTRL("X")},
+    "quit_discard": {"velmo": CTRL("U") + b"0" + CTRL("X") + CTRL("C"),
+                     "vim": ESC + b":q!\r", "nano": CTRL("X") + b"n"},
+    "down": {"velmo": CTRL("N"), "vim": b"j", "nano": CTRL("N")},
+    "search": {"velmo": CTRL("S") + SEARCH_WORD.encode() + ESC,
+               "vim": b"/" + SEARCH_WORD.encode() + b"\r",
+               "nano": CTRL("W") + SEARCH_WORD.encode() + b"\r"},
+    "insert_mode": {"velmo": b"", "vim": b"i", "nano": b""},
+    "end_of_line": {"velmo": CTRL("E"), "vim": b"$", "nano": CTRL("E")},
+    # velmo: M-R pattern ESC replacement ESC; nano answers "Replace this instance?" with All
+    "replace": {"velmo": ESC + b"R" + REPLACE_WORD.encode() + ESC + b"done" + ESC,
+                "vim": b":%s/" + REPLACE_WORD.encode() + b"/done/g\r",
+                "nano": CTRL("\\") + REPLACE_WORD.encode() + b"\r" + b"done\r" + b"A"},
+    "save": {"velmo": CTRL("X") + CTRL("S"), "vim": ESC + b":w\r", "nano": CTRL("O") + b"\r"},
+}
 
 
 class Editor:
     def __init__(self, name, argv):
         self.name, self.argv = name, argv
+
+    def keys(self, action):
+        return KEYS[action][self.name]
 
 
 def editors(velmo):
@@ -131,117 +243,209 @@ def editors(velmo):
     return found
 
 
-def keys_for(editor, action, arg=None):
-    """The key script of one action for one editor."""
-    n = editor.name
-    table = {
-        "quit": {"velmo": CTRL("X") + CTRL("C"), "vim": ESC + b":q\r", "nano": CTRL("X")},
-        "quit_discard": {"velmo": CTRL("U") + b"0" + CTRL("X") + CTRL("C"),
-                         "vim": ESC + b":q!\r", "nano": CTRL("X") + b"n"},
-        "down": {"velmo": CTRL("N"), "vim": b"j", "nano": CTRL("N")},
-        "search": {"velmo": CTRL("S") + SEARCH_WORD.encode() + ESC,
-                   "vim": b"/" + SEARCH_WORD.encode() + b"\r",
-                   "nano": CTRL("W") + SEARCH_WORD.encode() + b"\r"},
-        "insert_mode": {"velmo": b"", "vim": b"i", "nano": b""},
-        "end_of_line": {"velmo": CTRL("E"), "vim": b"$", "nano": CTRL("E")},
-        "replace": {"velmo": ESC + b"r" + REPLACE_WORD.encode() + ESC + b"done" + ESC,
-                    "vim": b":%s/" + REPLACE_WORD.encode() + b"/done/g\r",
-                    "nano": CTRL("\\") + REPLACE_WORD.encode() + b"\r" + b"done\r" + b"A"},
-        "save": {"velmo": CTRL("X") + CTRL("S"), "vim": ESC + b":w\r", "nano": CTRL("O") + b"\r"},
-    }
-    return table[action][n]
+# ---- workloads -------------------------------------------------------------------
+# Each runs its action between run.begin() and run.end() and leaves the screen
+# for its check; the driver then quits the editor.
+
+def open_file(run, ed):
+    run.begin()
+    run.settle()
+    run.end()
 
 
-def open_and_quit(run, ed, files):
-    run.drain(first=10.0)
-    run.send(keys_for(ed, "quit"))
+def scroll(run, ed):
+    run.settle()
+    run.begin()
+    for _ in range(SCROLL_LINES):
+        run.key(ed.keys("down"))
+    run.end()
 
 
-def scroll(run, ed, files):
-    run.drain(first=10.0)
-    for _ in range(2000):
-        run.send(keys_for(ed, "down"))
-        run.drain(first=1.0)
-    run.send(keys_for(ed, "quit"))
+def search(run, ed):
+    run.settle()
+    run.begin()
+    run.key(ed.keys("search"))
+    run.end()
 
 
-def search(run, ed, files):
-    run.drain(first=10.0)
-    run.send(keys_for(ed, "search"))
-    run.drain(quiet=0.05, first=30.0)
-    run.send(keys_for(ed, "quit"))
+def typing(run, ed):
+    run.settle()
+    if ed.keys("insert_mode"):
+        run.key(ed.keys("insert_mode"))
+    run.begin()
+    for i in range(TYPED_KEYS):
+        run.key(b"\r" if i % 60 == 59 else TYPED_TEXT[i % len(TYPED_TEXT)].encode())
+    run.end()
 
 
-def typing(run, ed, files):
-    run.drain(first=10.0)
-    run.send(keys_for(ed, "insert_mode"))
-    run.drain(first=0.2)
-    text = "the quick brown fox jumps over the lazy dog " * 2
-    for i in range(5000):
-        key = b"\r" if i % 60 == 59 else text[i % len(text)].encode()
-        run.send(key)
-        run.drain(first=1.0)
-    run.send(keys_for(ed, "quit_discard"))
+def long_line(run, ed):
+    run.settle()
+    run.begin()
+    run.key(ed.keys("end_of_line"))
+    run.end()
 
 
-def long_line(run, ed, files):
-    run.drain(first=10.0)
-    run.send(keys_for(ed, "end_of_line"))
-    run.drain(quiet=0.05, first=30.0)
-    run.send(keys_for(ed, "quit"))
+def replace(run, ed):
+    run.settle()
+    run.begin()
+    run.key(ed.keys("replace"))
+    run.end()
 
 
-def replace(run, ed, files):
-    run.drain(first=10.0)
-    run.send(keys_for(ed, "replace"))
-    run.drain(quiet=0.05, first=60.0)
-    run.send(keys_for(ed, "quit_discard"))
+def save(run, ed):
+    run.settle()
+    run.key(ed.keys("insert_mode") + b"x")
+    if ed.name == "vim":
+        run.key(ESC)
+    run.begin()
+    run.key(ed.keys("save"))
+    run.end()
 
 
-def save(run, ed, files):
-    run.drain(first=10.0)
-    run.send(keys_for(ed, "insert_mode") + b"x")
-    run.drain(first=1.0)
-    run.send(keys_for(ed, "save"))
-    run.drain(quiet=0.05, first=60.0)
-    run.send(keys_for(ed, "quit"))
+# ---- checks of the screen left by each action ---------------------------------------
+
+def line_no(text):
+    return "%06d " % text
+
+
+def check_open(s, path):
+    shown = any(line.startswith(line_no(0)) for line in s.lines()[:2])
+    return None if shown else "first line not shown"
+
+
+def check_scroll(s, path):
+    return None if line_no(SCROLL_LINES) in s.cursor_line() else \
+        "cursor not on line %d" % (SCROLL_LINES + 1)
+
+
+def check_search(s, path):
+    line = s.cursor_line()
+    return None if SEARCH_WORD in line and line_no(BIG_LINES - 1) in line else \
+        "cursor not on the last line"
+
+
+def check_typing(s, path):
+    typed = "".join("\n" if i % 60 == 59 else TYPED_TEXT[i % len(TYPED_TEXT)]
+                    for i in range(TYPED_KEYS))
+    last_full = typed.split("\n")[-2]
+    tail = typed.split("\n")[-1]
+    text = s.text()
+    if last_full.strip() not in text:
+        return "last full typed line not shown"
+    return None if s.cursor_line().endswith(tail.rstrip()) else "cursor line is not the typed tail"
+
+
+def check_long_line(s, path):
+    return None if "abcxyz" in s.cursor_line() else "end of the line not shown at the cursor"
+
+
+def check_replace(s, path):
+    text = s.text()
+    if REPLACE_WORD in text or "done" not in text:
+        return "replacements not shown"
+    reported = any("100000" in line or "100,000" in line for line in s.lines()[-3:])
+    return None if reported else "message line does not report 100000 replacements"
+
+
+def check_save(s, path):
+    with open(path, "rb") as f:
+        head = f.read(16)
+    return None if head.startswith(b"x" + line_no(0).encode()) and \
+        os.path.getsize(path) == os.path.getsize(os.path.join(DATA, "big.txt")) + 1 else \
+        "file on disk does not hold the change"
 
 
 WORKLOADS = [
-    # name, function, file, units for the per-unit figure
-    ("open 25 MB", open_and_quit, "big", None),
-    ("scroll 2000 lines", scroll, "big", ("line", 2000)),
-    ("search to last line", search, "big", None),
-    ("type 5000 keys", typing, None, ("key", 5000)),
-    ("end of 1 MiB line", long_line, "long", None),
-    ("replace 100,000", replace, "big", None),
-    ("save 25 MB", save, "big", None),
+    # name, function, file, quit key, check, units of the per-unit figure
+    ("open 25 MB", open_file, "big", "quit", check_open, None),
+    ("scroll %d lines" % SCROLL_LINES, scroll, "big", "quit", check_scroll, ("line", SCROLL_LINES)),
+    ("search to last line", search, "big", "quit", check_search, None),
+    ("type %d keys" % TYPED_KEYS, typing, None, "quit_discard", check_typing, ("key", TYPED_KEYS)),
+    ("end of 1 MiB line", long_line, "long", "quit", check_long_line, None),
+    ("replace 100,000", replace, "big", "quit_discard", check_replace, None),
+    ("save 25 MB", save, "big", "quit", check_save, None),
 ]
 
 
-def measure(ed, workload, paths, runs):
-    name, func, file_key, _ = workload
-    results = []
-    for i in range(runs + 1):
-        home = tempfile.mkdtemp(prefix="velmo-bench-")
-        try:
-            argv = list(ed.argv)
-            if file_key is not None:
-                src = paths[file_key]
-                if func is save:
-                    dst = os.path.join(home, os.path.basename(src))
-                    shutil.copy(src, dst)
-                    argv.append(dst)
-                else:
-                    argv.append(src)
-            run = Run(argv, home)
-            func(run, ed, paths)
-            r = run.finish()
-        finally:
-            shutil.rmtree(home, ignore_errors=True)
-        if i > 0:  # the first run warms the caches
-            results.append(r)
-    return {k: statistics.median(r[k] for r in results) for k in results[0]}
+def one_run(ed, workload, paths, watch, profile=None):
+    name, func, file_key, quit_key, check, _ = workload
+    home = tempfile.mkdtemp(prefix="velmo-bench-")
+    try:
+        argv = list(ed.argv)
+        target = None
+        if file_key is not None:
+            target = paths[file_key]
+            if func is save:
+                target = os.path.join(home, os.path.basename(target))
+                shutil.copy(paths[file_key], target)
+            argv.append(target)
+        run = Run(argv, home, watch)
+        profiler = None
+        if profile:
+            profiler = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "4000", "-p",
+                                         str(run.pid), "-o", profile], stderr=subprocess.DEVNULL)
+            time.sleep(0.3)
+        func(run, ed)
+        error = None
+        if watch and func is not save:
+            error = check(run.screen, target)
+            screen = run.screen.text()
+        run.peak_memory()
+        os.write(run.fd, ed.keys(quit_key))
+        result = run.finish()
+        if watch and func is save:
+            error = check(None, target)
+            screen = ""
+        if error:
+            raise RuntimeError("%s: %s\n%s" % (name, error, screen))
+        result["action"] = run.action
+        if profiler:
+            profiler.wait(timeout=60)
+        return result
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def measure(ed, workload, paths, runs, profile):
+    if profile:
+        out = os.path.join(DATA, "perf-%s-%s.data" % (ed.name, workload[0].split()[0]))
+        one_run(ed, workload, paths, watch=False, profile=out)
+        print("%s: profile of %s in %s (perf report -i %s)" % (ed.name, workload[0], out, out))
+    one_run(ed, workload, paths, watch=True)  # warm-up, checked
+    results = [one_run(ed, workload, paths, watch=False) for _ in range(runs)]
+    med = {k: statistics.median(r[k] for r in results) for k in ("wall", "cpu", "rss", "bytes")}
+    for k in ("wall", "cpu", "bytes"):
+        med["a_" + k] = statistics.median(r["action"][k] for r in results)
+    return med
+
+
+# ---- report ---------------------------------------------------------------------
+
+def ratio(f, base, key):
+    if not base or not base.get(key):
+        return ""
+    return "%.2f" % (f[key] / base[key])
+
+
+def report(workload, figures):
+    units = workload[5]
+    print("\n== %s" % workload[0])
+    head = ("editor", "wall ms", "cpu ms", "peak MiB", "tty bytes", "act cpu", "act bytes")
+    print("%-6s %9s %9s %9s %10s %9s %10s" % head, end="")
+    print(("  %14s" % ("per " + units[0])) if units else "", end="")
+    print("   ratio to vim: cpu, act cpu, peak, act bytes")
+    base = figures.get("vim")
+    for name, f in figures.items():
+        line = "%-6s %9.1f %9.1f %9.1f %10d %9.1f %10d" % (
+            name, 1000 * f["wall"], 1000 * f["cpu"], f["rss"], f["bytes"],
+            1000 * f["a_cpu"], f["a_bytes"])
+        if units:
+            line += "  %6.1f B %5.3f ms" % (f["a_bytes"] / units[1], 1000 * f["a_cpu"] / units[1])
+        if base and name != "vim":
+            line += "   %s, %s, %s, %s" % (ratio(f, base, "cpu"), ratio(f, base, "a_cpu"),
+                                           ratio(f, base, "rss"), ratio(f, base, "a_bytes"))
+        print(line)
+    sys.stdout.flush()
 
 
 def main():
@@ -249,37 +453,32 @@ def main():
     parser.add_argument("--velmo", default=os.path.join(HERE, "..", "build-release", "velmo"))
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--only", help="run only workloads whose name contains this text")
+    parser.add_argument("--perf", action="store_true",
+                        help="first record one run of each editor with perf into bench/data")
+    parser.add_argument("--editors", help="comma-separated subset of velmo,vim,nano")
     args = parser.parse_args()
     big, long_path = make_data()
     paths = {"big": big, "long": long_path}
     eds = editors(os.path.abspath(args.velmo))
-    print("editors: %s; %d runs after a warm-up; %d cores"
-          % (", ".join(e.name for e in eds), args.runs, os.cpu_count()))
+    if args.editors:
+        eds = [e for e in eds if e.name in args.editors.split(",")]
+    print("editors: %s; median of %d runs after a checked warm-up; %d cores; %s"
+          % (", ".join(e.name for e in eds), args.runs, os.cpu_count(),
+             time.strftime("%Y-%m-%d")))
+    print("act = the workload's action alone (open: start-up until the first key is awaited)")
+    failed = 0
     for wl in WORKLOADS:
         if args.only and args.only not in wl[0]:
             continue
-        print("\n== %s" % wl[0])
-        print("%-6s %10s %10s %10s %12s %12s" % ("editor", "wall ms", "cpu ms", "peak MiB", "tty bytes",
-                                                "per " + wl[3][0] if wl[3] else ""))
         figures = {}
         for ed in eds:
             try:
-                figures[ed.name] = measure(ed, wl, paths, args.runs)
+                figures[ed.name] = measure(ed, wl, paths, args.runs, args.perf)
             except RuntimeError as e:
-                print("%-6s failed: %s" % (ed.name, e))
-        base = figures.get("vim")
-        for name, f in figures.items():
-            per = ""
-            if wl[3]:
-                per = "%.1f B %.3f ms" % (f["bytes"] / wl[3][1], 1000 * f["cpu"] / wl[3][1])
-            line = "%-6s %10.1f %10.1f %10.1f %12d %12s" % (name, 1000 * f["wall"], 1000 * f["cpu"],
-                                                          f["rss"], f["bytes"], per)
-            if base and name != "vim":
-                ratio = lambda k: f[k] / base[k] if base[k] else float("nan")
-                line += "   vs vim: cpu %.2f, rss %.2f, bytes %.2f" % (ratio("cpu"), ratio("rss"),
-                                                                      ratio("bytes"))
-            print(line)
-    return 0
+                failed += 1
+                print("%s failed: %s" % (ed.name, e))
+        report(wl, figures)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

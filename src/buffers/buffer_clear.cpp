@@ -30,6 +30,7 @@ int free_buffer(Buffer *b)
     int s = clear_buffer(b);
     if (s != TRUE) return s;
     free(b->header);
+    forget_line_positions();
     Buffer **link = &buffer_list;
     while (*link != nullptr && *link != b) link = &(*link)->next;
     if (*link != nullptr) *link = b->next;

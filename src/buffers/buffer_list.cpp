@@ -52,6 +52,7 @@ bool add_list_line(const std::string &text)
     Line *line = allocate_line(static_cast<int32_t>(text.size()));
     if (line == nullptr) return false;
     memcpy(line->text, text.data(), text.size());
+    forget_line_positions();
     line->next = b->header;
     line->prev = b->header->prev;
     b->header->prev->next = line;

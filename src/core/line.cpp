@@ -11,21 +11,23 @@
 
 namespace {
 
-bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
+// The last line whose number line_position found, so that the next query
+// (usually a line or two away, as the mode line follows a scrolling window)
+// starts from it. Any change to the order or number of lines in a ring
+// forgets it; a line replaced by a larger one hands it on.
+struct KnownPosition {
+    const Buffer *buffer = nullptr;  // buffer whose line count is known; null: nothing known
+    const Line *line = nullptr;      // a line of that buffer (or its header)
+    long number = 0;                 // 0-based number of `line`; the count for the header
+    long count = 0;                  // text lines in the buffer
+} known;
 
-// Replaces `old_line` by `new_line` in every window's top, point and mark line.
-void retarget_windows(Line *old_line, Line *new_line)
-{
-    for (Window *w = window_list; w != nullptr; w = w->next) {
-        if (w->top_line == old_line) w->top_line = new_line;
-        if (w->dot_line == old_line) w->dot_line = new_line;
-        if (w->mark_line == old_line) w->mark_line = new_line;
-    }
-}
+bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
 
 // Links `line` into the ring just before `before`.
 void link_before(Line *line, Line *before)
 {
+    forget_line_positions();
     line->prev = before->prev;
     line->next = before;
     before->prev->next = line;
@@ -35,6 +37,7 @@ void link_before(Line *line, Line *before)
 // Puts `replacement` in the ring where `line` was.
 void link_in_place_of(Line *replacement, Line *line)
 {
+    if (known.line == line) known.line = replacement;
     replacement->prev = line->prev;
     replacement->next = line->next;
     line->prev->next = replacement;
@@ -43,6 +46,7 @@ void link_in_place_of(Line *replacement, Line *line)
 
 void unlink_line(Line *line)
 {
+    forget_line_positions();
     line->prev->next = line->next;
     line->next->prev = line->prev;
 }
@@ -106,6 +110,33 @@ int insert_at_buffer_end(int32_t n, int c)
     return TRUE;
 }
 
+// A line record with `used` bytes in use and room for `capacity` (>= used).
+Line *make_line(int32_t used, int32_t capacity)
+{
+    auto *line = static_cast<Line *>(malloc(sizeof(Line) + static_cast<size_t>(capacity)));
+    if (line == nullptr) {
+        message_write("(OUT OF MEMORY)");
+        return nullptr;
+    }
+    line->size = capacity;
+    line->used = used;
+    return line;
+}
+
+int32_t rounded_capacity(int32_t n) { return n == 0 ? 16 : (n + 15) & ~15; }
+
+// Room for a line that grows to n bytes. Short lines get just what they
+// need; a long one gets half as much again, so text typed or yanked into it
+// copies it only now and then instead of every 16 bytes.
+constexpr int32_t GEOMETRIC_GROWTH_FROM = 1024;
+int32_t grown_capacity(int32_t n)
+{
+    if (n < GEOMETRIC_GROWTH_FROM) return rounded_capacity(n);
+    int64_t room = static_cast<int64_t>(n) + n / 2;
+    if (room > LINE_MAX_BYTES) room = LINE_MAX_BYTES;
+    return rounded_capacity(static_cast<int32_t>(room));
+}
+
 // Makes room for n bytes at offset o of `line`; returns the line that now
 // holds the text (the same line, or its larger replacement), or null.
 Line *open_gap(Line *line, int32_t o, int32_t n)
@@ -115,7 +146,7 @@ Line *open_gap(Line *line, int32_t o, int32_t n)
         line->used += n;
         return line;
     }
-    Line *grown = allocate_line(line->used + n);
+    Line *grown = make_line(line->used + n, grown_capacity(line->used + n));
     if (grown == nullptr) return nullptr;
     memcpy(grown->text, line->text, static_cast<size_t>(o));
     memcpy(grown->text + o + n, line->text + o, static_cast<size_t>(line->used - o));
@@ -127,15 +158,61 @@ Line *open_gap(Line *line, int32_t o, int32_t n)
 
 Line *allocate_line(int32_t n)
 {
-    int32_t capacity = n == 0 ? 16 : (n + 15) & ~15;
-    auto *line = static_cast<Line *>(malloc(sizeof(Line) + static_cast<size_t>(capacity)));
-    if (line == nullptr) {
-        message_write("(OUT OF MEMORY)");
-        return nullptr;
+    // A new line is about to enter some ring.
+    forget_line_positions();
+    return make_line(n, rounded_capacity(n));
+}
+
+void forget_line_positions() { known.buffer = nullptr; }
+
+namespace {
+
+// The number of `line` in b, whose count is known: searched outwards from
+// the last known line and inwards from both ends of the buffer at once, so
+// it costs the distance to the nearest of them.
+long find_number(const Buffer *b, const Line *line)
+{
+    const Line *header = b->header;
+    if (line == header) return known.count;
+    const Line *up = known.line, *down = known.line;
+    long up_number = known.number, down_number = known.number;
+    const Line *first = header->next, *last = header->prev;
+    for (long step = 0; step <= known.count; ++step) {
+        if (first == line) return step;
+        if (last == line) return known.count - 1 - step;
+        if (up == line) return up_number;
+        if (down == line) return down_number;
+        first = first->next;
+        last = last->prev;
+        if (up != header) {
+            up = up->prev;
+            --up_number;
+        }
+        if (down != header) {
+            down = down->next;
+            ++down_number;
+        }
     }
-    line->size = capacity;
-    line->used = n;
-    return line;
+    return known.count;  // not a line of b
+}
+
+}  // namespace
+
+void line_position(const Buffer *b, const Line *line, long *number, long *count)
+{
+    if (known.buffer != b) {
+        long n = 0, at = -1;
+        for (const Line *l = b->header->next; l != b->header; l = l->next) {
+            if (l == line) at = n;
+            ++n;
+        }
+        known = {b, line, at < 0 ? n : at, n};
+    } else if (known.line != line) {
+        known.number = find_number(b, line);
+        known.line = line;
+    }
+    *number = known.number;
+    *count = known.count;
 }
 
 void free_line(Line *line)
@@ -307,6 +384,7 @@ int join_into_new(Line *line, Line *next)
     if (joined == nullptr) return FALSE;
     memcpy(joined->text, line->text, static_cast<size_t>(line->used));
     memcpy(joined->text + line->used, next->text, static_cast<size_t>(next->used));
+    forget_line_positions();
     joined->prev = line->prev;
     joined->next = next->next;
     line->prev->next = joined;

@@ -20,6 +20,13 @@ int overwrite_text(const char *s);
 char *current_line_text();         // first 127 bytes of point's line, in a static buffer
 int replace_current_line(const char *s);
 
+// Where `line` stands in b: its 0-based number among the text lines (the
+// count for the header line) and the count. Remembers the last answer, so a
+// query near it costs the distance to it; code that links or unlinks lines
+// without the primitives above calls forget_line_positions.
+void line_position(const Buffer *b, const Line *line, long *number, long *count);
+void forget_line_positions();
+
 // Small helpers on the line ring.
 inline char line_byte(const Line *line, int32_t offset) { return line->text[offset]; }
 inline bool is_header(const Buffer *b, const Line *line) { return b->header == line; }

@@ -1,6 +1,8 @@
 // Display columns and the position helpers built on them.
 #include "edit/motion.hpp"
 
+#include "core/line.hpp"
+
 int next_column(int column, int byte)
 {
     byte &= 0xFF;
@@ -34,11 +36,9 @@ int set_column(int column)
 
 int current_line_number()
 {
-    const Line *header = current_buffer->header;
-    int number = 1;
-    for (const Line *l = header->next; l != current_window->dot_line && l != header; l = l->next)
-        ++number;
-    return number;
+    long number = 0, count = 0;
+    line_position(current_buffer, current_window->dot_line, &number, &count);
+    return static_cast<int>(number + 1);
 }
 
 int32_t goal_offset(const Line *line)

@@ -1,4 +1,6 @@
 // Reading files into buffers: read-file, insert-file and their helpers.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "files/crypt.hpp"
 #include "files/file_commands.hpp"
 #include "files/file_io.hpp"
+#include "files/heap_room.hpp"
 #include "files/lock.hpp"
 
 namespace {
@@ -20,6 +23,7 @@ constexpr int READ_LINE_LIMIT = 400000;  // a read stops once more lines than th
 
 void link_after(Line *line, Line *after)
 {
+    forget_line_positions();
     line->prev = after;
     line->next = after->next;
     after->next->prev = line;
@@ -83,6 +87,8 @@ int read_lines(Buffer *b, const char *file_name)
         return FILE_NOT_FOUND;
     }
     message_write("(Reading file)");
+    struct stat st {};
+    HeapRoom room(stat(file_name, &st) == 0 ? static_cast<size_t>(st.st_size) : 0);
     int count = 0;
     int status = append_lines(b, &count);
     file_close();
