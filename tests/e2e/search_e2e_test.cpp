@@ -55,7 +55,8 @@ TEST(SearchE2E, QueryReplaceAnswersYesNoAndDoRest)
     ASSERT_TRUE(s.wait_for_row(0, "a1 a2 a3 a4 a5")) << s.screen();
     s.keys("M-^Ra<ESC>b<ESC>");
     ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "Replace 'a' with 'b'?")) << s.screen();
-    EXPECT_EQ(s.cursor_col(), 0) << s.screen();  // point shows at the match
+    // The question is written first, then the forced update puts the cursor at the match.
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 0 && s.cursor_col() == 0; })) << s.screen();
     s.keys_one_by_one("y");
     ASSERT_TRUE(s.wait_for([&] { return s.cursor_col() == 3; })) << s.screen();
     s.keys_one_by_one("n");
