@@ -29,6 +29,14 @@ void wait_for_input()
     poll(&p, 1, -1);
 }
 
+// Applies terminal settings once the pending output has drained; a signal
+// that interrupts the wait does not leave the old settings in force.
+void apply_settings(const termios &settings)
+{
+    while (tcsetattr(STDIN_FILENO, TCSADRAIN, &settings) == -1 && errno == EINTR) {
+    }
+}
+
 }  // namespace
 
 void enter_raw_mode()
@@ -40,7 +48,7 @@ void enter_raw_mode()
         raw_settings.c_lflag = 0;
         raw_settings.c_cc[VMIN] = 1;
         raw_settings.c_cc[VTIME] = 0;
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_settings);
+        apply_settings(raw_settings);
         raw = true;
     }
     keyboard_flags = fcntl(STDIN_FILENO, F_GETFL);
@@ -50,7 +58,7 @@ void enter_raw_mode()
 
 void leave_raw_mode()
 {
-    if (raw) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_settings);
+    if (raw) apply_settings(saved_settings);
     raw = false;
     if (keyboard_flags != -1) fcntl(STDIN_FILENO, F_SETFL, keyboard_flags);
     poll_mode = FALSE;
