@@ -247,7 +247,8 @@ int insert_chars(int32_t n, int c)
             message_write("bug: linsert");
             return FALSE;
         }
-        return insert_at_buffer_end(n, c);
+        // Nothing to insert makes no new last line either.
+        return n == 0 ? TRUE : insert_at_buffer_end(n, c);
     }
     Line *result = open_gap(line, o, n);
     if (result == nullptr) return FALSE;
@@ -327,11 +328,15 @@ int delete_within_line(Line *line, int32_t o, int32_t k, int kill)
 int delete_chars(int32_t n, int kill)
 {
     if (in_view_mode()) return refuse_in_view_mode();
+    if (n < 0) return FALSE;
     while (n != 0) {
         Line *line = current_window->dot_line;
         int32_t o = current_window->dot_offset;
         if (line == current_buffer->header) return FALSE;
         int32_t k = line->used - o < n ? line->used - o : n;
+        // The line end of a last line that has text joins nothing: no count
+        // can delete more here, and nothing is killed.
+        if (k == 0 && line->next == current_buffer->header && line->used > 0) return TRUE;
         if (k == 0) {
             mark_changed(WINDOW_HARD | WINDOW_KILLS);
             if (!join_lines()) return FALSE;

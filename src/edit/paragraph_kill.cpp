@@ -5,10 +5,7 @@
 
 int kill_paragraph(int f, int n)
 {
-    // All paragraphs of one command go into one kill, appended in order.
-    kill_start();
     const int saved_last_flags = last_flags;
-    last_flags |= CMDFLAG_KILL;
     int status = TRUE;
     // A negative count kills nothing, as 0 does; once the buffer is empty,
     // further passes could change nothing.
@@ -18,10 +15,16 @@ int kill_paragraph(int f, int n)
         w->mark_line = w->dot_line;
         w->mark_offset = w->dot_offset;
         previous_paragraph(FALSE, 1);
+        // The search for a first word ran to the end of the buffer: there
+        // is no word left, and after this pass no later one finds more.
+        const bool no_words = w->dot_line == current_buffer->header;
         w->dot_offset = 0;
         status = kill_region(FALSE, 1);
         if (status != TRUE) break;
+        // All paragraphs of one command go into one kill, appended in order.
+        last_flags |= CMDFLAG_KILL;
         delete_chars(2, TRUE);
+        if (no_words) break;
     }
     last_flags = saved_last_flags;
     return status;

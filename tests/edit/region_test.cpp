@@ -55,7 +55,7 @@ TEST_F(RegionTest, KillRegion)
     } rows[] = {
         {"a|bc\nd^e", "a^|e", "bc\nd"},
         {"a^bc\nd|e", "a^|e", "bc\nd"},  // point goes to the mark's old place
-        {"a|b\ncd&", "a|&", "b\ncd\n"},
+        {"a|b\ncd&", "a|&", "b\ncd"},  // the last line end stays, so it is not killed
         {"ab^|c", "ab^|c", ""},
     };
     for (const Row &r : rows) {
