@@ -68,4 +68,33 @@ TEST(MacroE2E, ExecuteCommandLineFromTheKeyboard)
     ASSERT_TRUE(s.wait_for_row(0, "ababab")) << s.screen();
 }
 
+TEST(MacroE2E, DebugTraceShowsLinesAndTheMetaKeyEndsIt)
+{
+    SessionOptions o;
+    o.files = {{".velmorc",
+                "2 store-macro\n"
+                "set $debug TRUE\n"
+                "insert-string a\n"
+                "insert-string b\n"
+                "!endm\n"
+                "bind-to-key execute-macro-2 ^XD\n"}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("^XD");
+    ASSERT_TRUE(s.wait_for_row(23, "(((TRUE:$debug:TRUE)))")) << s.screen();
+    s.keys(" ");
+    ASSERT_TRUE(s.wait_for_row(23, "<<<*Macro 02*:0:insert-string a>>>")) << s.screen();
+    s.keys(" ");
+    ASSERT_TRUE(s.wait_for_row(23, "<<<*Macro 02*:0:insert-string b>>>")) << s.screen();
+    ASSERT_TRUE(s.wait_for_row(0, "a")) << s.screen();
+    s.keys("<ESC>");  // tracing stops; the line still runs
+    ASSERT_TRUE(s.wait_for_row(0, "ab")) << s.screen();
+    s.keys("^XD");  // $debug is set again by the macro's first line
+    ASSERT_TRUE(s.wait_for_row(23, "(((TRUE:$debug:TRUE)))")) << s.screen();
+    s.keys("^G");
+    ASSERT_TRUE(s.wait_for_row(23, "(Macro aborted)")) << s.screen();
+    s.settle();
+    EXPECT_EQ(s.row(0), "ab");
+}
+
 }  // namespace
