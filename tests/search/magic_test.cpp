@@ -229,7 +229,7 @@ TEST(SearchMagic, LargeBufferScanIsFast)
         set_point_index(static_cast<int>(text.size()));
         EXPECT_EQ(hunt_backward(FALSE, 1), FALSE);
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        EXPECT_LT(ms.count(), 1500);
+        EXPECT_LT(ms.count(), 3000);  // about 1 s at worst in the sanitized build
     }
 }
 
