@@ -1,4 +1,6 @@
 // Running one key: the bound command, or the insertion of a typed character.
+#include <climits>
+
 #include "command/bindings.hpp"
 #include "command/commands.hpp"
 #include "command/loop.hpp"
@@ -46,7 +48,8 @@ int insert_typed(int c, int n)
 // Counts a typed character towards the automatic save of an ASAVE buffer.
 void count_for_autosave()
 {
-    if (--autosave_count > 0) return;
+    if (autosave_count != INT_MIN) --autosave_count;  // $acount may hold any number
+    if (autosave_count != 0) return;
     update(TRUE);
     save_file(FALSE, 0);
     autosave_count = autosave_interval;
