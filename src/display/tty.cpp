@@ -2,7 +2,9 @@
 #include "display/tty.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <initializer_list>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -22,11 +24,20 @@ int pending_valid = FALSE; // pending_byte holds a key read ahead by typeahead
 unsigned char pending_byte = 0;
 int hangup_reads = 0;      // reads at end of input while the hang-up action ran
 
-// Blocks until standard input is readable or a signal arrives.
+// Blocks until standard input is readable or a signal has been recorded.
+// The signals stay blocked from the check of the recorded events until the
+// wait starts, so one that arrives in between still ends the wait.
 void wait_for_input()
 {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    poll(&p, 1, -1);
+    sigset_t watched, old;
+    sigemptyset(&watched);
+    for (int signo : {SIGWINCH, SIGHUP, SIGTERM, SIGCONT}) sigaddset(&watched, signo);
+    sigprocmask(SIG_BLOCK, &watched, &old);
+    if (!resize_pending && !hangup_pending && !resume_pending) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        ppoll(&p, 1, nullptr, &old);
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 // Applies terminal settings once the pending output has drained; a signal
@@ -87,13 +98,11 @@ int tty_get_char()
         poll_mode = FALSE;
     }
     for (;;) {
+        wait_for_input();
+        handle_pending_signals();
         int c = read_key_byte(STDIN_FILENO);
         if (c >= 0) return c;
-        if (c == KEY_READ_AGAIN) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK) wait_for_input();
-            handle_pending_signals();
-            continue;
-        }
+        if (c == KEY_READ_AGAIN) continue;
         // The terminal is gone: act as on a hang-up. While the hang-up action
         // runs, whatever it asks is answered with abort (control-G).
         if (!hangup_started()) begin_hangup();
