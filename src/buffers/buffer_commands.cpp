@@ -21,6 +21,14 @@ Buffer *next_visible(Buffer *b)
     }
 }
 
+int count_visible()
+{
+    int count = 0;
+    for (const Buffer *b = buffer_list; b != nullptr; b = b->next)
+        if (!(b->flags & BUFFER_INVISIBLE)) ++count;
+    return count;
+}
+
 }  // namespace
 
 int select_buffer(int f, int n)
@@ -37,11 +45,18 @@ int next_buffer(int f, int n)
 {
     if (!f) n = 1;
     if (n <= 0) return FALSE;
-    Buffer *b = current_buffer;
-    while (n-- > 0) {
-        b = next_visible(b);
-        if (b == nullptr) return FALSE;
+    Buffer *b = next_visible(current_buffer);
+    if (b == nullptr) return FALSE;
+    // From a visible buffer the walk goes round the visible buffers, so only
+    // the steps past whole rounds matter; a lone visible buffer has nowhere
+    // to go.
+    int rest = n - 1;
+    if (rest > 0) {
+        int round = count_visible();
+        if (round == 1) return FALSE;
+        rest %= round;
     }
+    while (rest-- > 0) b = next_visible(b);
     return switch_buffer(b);
 }
 
@@ -59,7 +74,9 @@ int name_buffer(int f, int n)
 {
     char name[BUFFER_NAME_SIZE];
     for (;;) {
-        if (reply("Change buffer name to: ", name, BUFFER_NAME_SIZE) != TRUE) return FALSE;
+        // A command line that has run out of arguments answers with an empty
+        // name: taken as no answer, so the question cannot repeat forever.
+        if (reply("Change buffer name to: ", name, BUFFER_NAME_SIZE) != TRUE || name[0] == '\0') return FALSE;
         Buffer *other = find_buffer(name, FALSE, 0);
         if (other == nullptr || other == current_buffer) break;
     }

@@ -43,7 +43,9 @@ int choose_buffer(const char *file_name, char *name, Buffer **b)
     while (find_buffer(name, FALSE, 0) != nullptr) {
         int s = reply("Buffer name: ", name, BUFFER_NAME_SIZE);
         if (s == ABORT) return ABORT;
-        if (s == FALSE) {
+        // An empty name from a command line that has run out of arguments
+        // counts as the empty answer, so the question cannot repeat forever.
+        if (s == FALSE || name[0] == '\0') {
             make_buffer_name(name, file_name);
             *b = find_buffer(name, FALSE, 0);
             break;

@@ -66,6 +66,12 @@ void report_lines(Buffer *b, int status, const char *what, int count, bool plura
     message_write(text.c_str(), count);
 }
 
+void mark_buffer_windows(const Buffer *b, int flags)
+{
+    for (Window *w = window_list; w != nullptr; w = w->next)
+        if (w->buffer == b) w->flags |= flags;
+}
+
 // Every window on `b` starts again at its first line.
 void reset_windows(Buffer *b)
 {
@@ -103,7 +109,9 @@ int read_into_buffer(const char *file_name, int lock)
     std::string name(file_name, strnlen(file_name, FILE_NAME_SIZE - 1));
     Buffer *b = current_buffer;
     int status = FILE_NOT_FOUND;
-    if (lock && lock_file(name.c_str()) == ABORT) {
+    // An empty name (a command line without its argument) names no file, so
+    // there is nothing to lock and no ".lock~" to leave behind.
+    if (lock && !name.empty() && lock_file(name.c_str()) == ABORT) {
         b->file_name[0] = '\0';
     } else {
         int s = prepare_crypt();
@@ -144,6 +152,7 @@ int insert_file_text(const char *file_name)
     Buffer *b = current_buffer;
     Window *w = current_window;
     b->flags = (b->flags | BUFFER_CHANGED) & ~BUFFER_INVISIBLE;
+    mark_buffer_windows(b, WINDOW_MODE);  // the mode lines show the change even when the insert fails
     if (file_open_read(file_name) != FILE_OK) {
         message_write("(No such file)");
         return FALSE;
@@ -165,8 +174,7 @@ int insert_file_text(const char *file_name)
     report_lines(b, status, "Inserted", count, count > 1);
     w->dot_line = w->dot_line->next;
     w->dot_offset = 0;
-    for (Window *v = window_list; v != nullptr; v = v->next)
-        if (v->buffer == b) v->flags |= WINDOW_HARD | WINDOW_MODE;
+    mark_buffer_windows(b, WINDOW_HARD | WINDOW_MODE);
     b->dot_line = w->dot_line;
     b->dot_offset = 0;
     b->mark_line = w->mark_line;

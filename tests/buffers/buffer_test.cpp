@@ -2,11 +2,13 @@
 // buffer list.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "buffers/buffer.hpp"
 #include "command/commands.hpp"
 #include "core/line.hpp"
+#include "macro/command_line.hpp"
 #include "files/temp_dir.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
@@ -146,6 +148,36 @@ TEST_F(BufferTest, NextBuffer)
         EXPECT_EQ(next_buffer(c.f, c.n), c.result);
         EXPECT_STREQ(current_buffer->name, c.to);
     }
+}
+
+TEST_F(BufferTest, NextBufferWithAHugeCountGoesRoundOnce)
+{
+    for (const char *name : {"a", "b"}) find_buffer(name, TRUE, 0);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(next_buffer(TRUE, 2147483647), TRUE);  // three visible buffers: a full round is 3 steps
+    EXPECT_STREQ(current_buffer->name, "a");
+    EXPECT_EQ(next_buffer(TRUE, 2147483645), TRUE);  // two steps past whole rounds
+    EXPECT_STREQ(current_buffer->name, "main");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+
+    fresh_editor();  // from the invisible list, "main" is the only buffer to go to
+    switch_buffer(list_buffer);
+    EXPECT_EQ(next_buffer(TRUE, 2), FALSE);
+    EXPECT_EQ(current_buffer, list_buffer);
+    EXPECT_EQ(next_buffer(TRUE, 1), TRUE);
+    EXPECT_STREQ(current_buffer->name, "main");
+}
+
+TEST_F(BufferTest, NameBufferFromACommandLineWithoutAFreeName)
+{
+    find_buffer("taken", TRUE, 0);
+    EXPECT_EQ(execute_line("name-buffer taken"), FALSE);  // the line runs out: an empty name
+    EXPECT_STREQ(current_buffer->name, "main");
+    find_buffer("", TRUE, 0);  // a buffer made from a file name ending in "/"
+    EXPECT_EQ(execute_line("name-buffer taken"), FALSE);  // used to ask again for ever
+    EXPECT_STREQ(current_buffer->name, "main");
+    EXPECT_EQ(execute_line("name-buffer free"), TRUE);
+    EXPECT_STREQ(current_buffer->name, "free");
 }
 
 TEST_F(BufferTest, ClearAndFreeRefusals)

@@ -8,7 +8,9 @@
 
 #include "buffers/buffer.hpp"
 #include "buffers/window.hpp"
+#include "command/bindings.hpp"
 #include "command/commands.hpp"
+#include "command/loop.hpp"
 #include "display/terminal.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
@@ -444,6 +446,50 @@ TEST_F(WindowTest, ScrollNextPagesTheOtherWindow)
     EXPECT_EQ(line_number_of(current_buffer, bottom->top_line), 1);
     EXPECT_EQ(current_window, top);
     expect_tiled();
+}
+
+int hook_runs = 0;
+int count_hook_run(int, int)
+{
+    ++hook_runs;
+    return TRUE;
+}
+
+// Which window commands run the buffer-change hook, and that every one of
+// them that switches windows marks all mode lines for redrawing.
+TEST_F(WindowTest, SwitchingCommandsRunTheHookAndMarkModeLines)
+{
+    struct Case {
+        const char *name;
+        CommandFunction command;
+        int f, n;
+        int hooks;
+        bool marks_all;
+    } cases[] = {
+        {"next-window", next_window, FALSE, 1, 1, true},
+        {"next-window 2", next_window, TRUE, 2, 1, true},
+        {"previous-window", previous_window, FALSE, 1, 1, true},
+        {"delete-window", delete_window, FALSE, 1, 1, true},
+        {"scroll-next-down", scroll_next_down, FALSE, 1, 2, true},
+        {"scroll-next-up", scroll_next_up, FALSE, 1, 2, true},
+        {"restore-window", restore_window, FALSE, 1, 0, true},
+        {"split-current-window", split_current_window, FALSE, 1, 0, false},
+        {"grow-window", grow_window, FALSE, 1, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        make_layout({6, 7, 7}, 1);
+        saved_window = window_at(2);
+        ASSERT_EQ(bind_key(HOOK_BUFFER, count_hook_run), TRUE);
+        for (Window *w = window_list; w != nullptr; w = w->next) w->flags = 0;
+        hook_runs = 0;
+        EXPECT_EQ(c.command(c.f, c.n), TRUE);
+        EXPECT_EQ(hook_runs, c.hooks);
+        if (c.marks_all)
+            for (Window *w = window_list; w != nullptr; w = w->next) EXPECT_NE(w->flags & WINDOW_MODE, 0);
+        EXPECT_EQ(current_buffer, current_window->buffer);
+    }
+    reset_bindings();
 }
 
 TEST_F(WindowTest, WindowRowOfPointCountsFromTheTopLine)

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "buffers/buffer.hpp"
+#include "command/bindings.hpp"
+#include "command/loop.hpp"
 #include "command/commands.hpp"
 #include "files/file_commands.hpp"
 #include "files/temp_dir.hpp"
+#include "macro/command_line.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
@@ -54,6 +60,17 @@ TEST_F(FileCommandsTest, MissingFileIsANewFileThatKeepsItsName)
     EXPECT_EQ(message_line(), "(New file)");
     EXPECT_EQ(buffer_text(), "");
     EXPECT_STREQ(current_buffer->file_name, dir.file("nothing").c_str());
+}
+
+TEST_F(FileCommandsTest, ReadingAnEmptyNameTakesNoLock)
+{
+    char *here = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    EXPECT_EQ(execute_line("read-file"), FALSE);  // the missing argument is an empty name
+    EXPECT_EQ(message_line(), "(New file)");
+    EXPECT_EQ(dir.entries().size(), 0u);  // no ".lock~"
+    EXPECT_EQ(chdir(here), 0);
+    free(here);
 }
 
 TEST_F(FileCommandsTest, ReadErrorIsReportedAndTruncates)
@@ -135,23 +152,37 @@ TEST_F(FileCommandsTest, InsertReportsAndFailures)
     EXPECT_EQ(current_window->mark_line, current_window->dot_line);
 
     set_text("a");
+    current_window->flags = 0;
     EXPECT_EQ(insert_file_text(dir.file("none").c_str()), FALSE);
     EXPECT_EQ(message_line(), "(No such file)");
     EXPECT_NE(current_buffer->flags & BUFFER_CHANGED, 0);
+    EXPECT_NE(current_window->flags & WINDOW_MODE, 0);  // the mode line shows the change
+}
+
+int hook_runs = 0;
+int count_hook_run(int, int)
+{
+    ++hook_runs;
+    return TRUE;
 }
 
 TEST_F(FileCommandsTest, FindFileAgainShowsTheOldBuffer)
 {
+    ASSERT_EQ(bind_key(HOOK_BUFFER, count_hook_run), TRUE);
     put_file(dir.file("f.txt"), "disk\n");
     EXPECT_EQ(find_file_buffer(dir.file("f.txt").c_str(), FALSE), TRUE);
+    EXPECT_EQ(hook_runs, 1);
     Buffer *b = current_buffer;
     EXPECT_STREQ(b->name, "f.txt");
     put_file(dir.file("f.txt"), "changed on disk\n");
     switch_buffer(find_buffer("main", FALSE, 0));
+    hook_runs = 0;
     EXPECT_EQ(find_file_buffer(dir.file("f.txt").c_str(), FALSE), TRUE);
     EXPECT_EQ(current_buffer, b);
     EXPECT_EQ(buffer_text(), "disk");
     EXPECT_EQ(message_line(), "(Old buffer)");
+    EXPECT_EQ(hook_runs, 2);  // once by the switch, once more for the old buffer
+    reset_bindings();
 }
 
 TEST_F(FileCommandsTest, SameBaseNameAsksForABufferName)
@@ -183,6 +214,21 @@ TEST_F(FileCommandsTest, EmptyBufferNameReusesTheBuffer)
     EXPECT_EQ(buffer_text(), "two");
     EXPECT_EQ(current_window->dot_line, first->header->next);
     EXPECT_EQ(first->window_count, 1);
+}
+
+TEST_F(FileCommandsTest, CommandLineWithoutABufferNameReusesTheBuffer)
+{
+    ASSERT_EQ(mkdir(dir.file("one").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("two").c_str(), 0755), 0);
+    put_file(dir.file("one/x.c"), "one\n");
+    put_file(dir.file("two/x.c"), "two\n");
+    find_buffer("", TRUE, 0);  // an empty name is taken too
+    ASSERT_EQ(find_file_buffer(dir.file("one/x.c").c_str(), FALSE), TRUE);
+    Buffer *first = current_buffer;
+    std::string line = "find-file \"" + dir.file("two/x.c") + "\"";
+    EXPECT_EQ(execute_line(line.c_str()), TRUE);  // used to ask "Buffer name: " for ever
+    EXPECT_EQ(current_buffer, first);
+    EXPECT_EQ(buffer_text(), "two");
 }
 
 TEST_F(FileCommandsTest, MakeBufferName)
