@@ -10,13 +10,14 @@ namespace {
 // Lines that one page moves without an argument.
 int default_page_distance()
 {
-    int rows = current_window->rows;
-    int distance;
+    long long rows = current_window->rows;  // $overlap may hold any number
+    long long distance;
     if (term.scroll != nullptr)
         distance = page_overlap == 0 ? rows / 3 * 2 : rows - page_overlap;
     else
         distance = rows - 2;
-    return distance <= 0 ? 1 : distance;
+    if (distance <= 0) return 1;
+    return distance > 2147483647 ? 2147483647 : static_cast<int>(distance);
 }
 
 // Lines for an argument of n whole screens (n >= 0), kept within an int.
