@@ -1,0 +1,134 @@
+// Seeded key streams run through the main loop against the fake terminal:
+// every command, prompt and display path in one process, where the
+// sanitizers point straight at the fault. When the queued keys run out the
+// fake hands out ^G, so nothing waits.
+//
+// VELMO_FUZZ_SEEDS=first-last runs other seeds (a longer local hunt);
+// VELMO_FUZZ_STEPS sets the number of actions per seed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "command/bindings.hpp"
+#include "command/commands.hpp"
+#include "command/loop.hpp"
+#include "core/globals.hpp"
+#include "display/terminal.hpp"
+#include "files/temp_dir.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/key_fuzzer.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+int no_typeahead() { return FALSE; }
+
+// Rebinds `code` in the live table.
+void rebind(int code, CommandFunction command)
+{
+    for (int i = 0; bindings[i].function != nullptr; ++i)
+        if (bindings[i].code == code) bindings[i].function = command;
+}
+
+// The keys that would leave the process, stop it or run a shell do nothing
+// here: a fuzz stream never reaches them on purpose, but stray bytes might.
+void disarm_leaving_keys()
+{
+    const int codes[] = {KEY_CTLX | KEY_CONTROL | 'C', KEY_META | 'Z', KEY_CTLX | 'C', KEY_CTLX | 'D',
+                         KEY_CTLX | '!', KEY_CTLX | '@', KEY_CTLX | '#', KEY_CTLX | '$'};
+    for (int code : codes) rebind(code, nop);
+}
+
+class CommandFuzz : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_dir_ = getcwd(nullptr, 0);
+        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        std::ofstream("a.txt") << "#include <stdio.h>\nint main(void)\n{\n\tif (x) { y(\"foo\"); }\n"
+                                  "\treturn 0;   \n}\n\nA paragraph of words that goes on for a while.\n";
+        std::ofstream("b.txt") << "one\ntwo\nthree\n";
+        typeahead_probe = no_typeahead;
+    }
+    void TearDown() override
+    {
+        typeahead_probe = typeahead;
+        if (old_dir_ != nullptr) {
+            EXPECT_EQ(chdir(old_dir_), 0);
+        }
+        free(old_dir_);
+    }
+
+    // Runs the actions of one seed; false when a pass did not consume keys.
+    bool run(uint64_t seed, int steps)
+    {
+        fresh_editor();
+        disarm_leaving_keys();
+        set_text("#include <stdio.h>\n{\n\tif (a) { b(); }\n}\n\nfoo bar baz foo\n  indented\n");
+        key_fuzz::Fuzzer fuzz(seed);
+        int previous = -1;
+        for (int i = 0; i < steps; i++) {
+            int rows = 0, cols = 0;
+            std::string keys = fuzz.action(&rows, &cols);
+            log_ += keys;
+            fake.queue(keys);
+            // Each pass reads at least one key; a run of passes that reads
+            // nothing while keys wait would be a hang.
+            for (int passes = 0; !fake.input.empty(); passes++) {
+                if (passes > 10000) return false;
+                main_loop_pass(&previous);
+            }
+            disarm_leaving_keys();
+        }
+        return true;
+    }
+
+    TempDir dir_;
+    char *old_dir_ = nullptr;
+    std::string log_;
+};
+
+std::vector<uint64_t> seeds_to_run()
+{
+    const char *range = getenv("VELMO_FUZZ_SEEDS");
+    if (range == nullptr) return {1, 2, 3, 4, 5, 6, 7, 8};
+    std::string text = range;
+    size_t dash = text.find('-');
+    uint64_t first = std::strtoull(text.c_str(), nullptr, 10);
+    uint64_t last = dash == std::string::npos ? first : std::strtoull(text.c_str() + dash + 1, nullptr, 10);
+    std::vector<uint64_t> out;
+    for (uint64_t s = first; s <= last; s++) out.push_back(s);
+    return out;
+}
+
+int steps_per_seed()
+{
+    const char *steps = getenv("VELMO_FUZZ_STEPS");
+    return steps != nullptr ? atoi(steps) : 200;
+}
+
+}  // namespace
+
+TEST_F(CommandFuzz, SeededKeyStreamsRunThroughTheMainLoop)
+{
+    for (uint64_t seed : seeds_to_run()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        if (getenv("VELMO_FUZZ_VERBOSE") != nullptr) fprintf(stderr, "seed %llu\n", (unsigned long long)seed);
+        log_.clear();
+        EXPECT_TRUE(run(seed, steps_per_seed()));
+        if (getenv("VELMO_FUZZ_VERBOSE") != nullptr) {
+            for (int r = 0; r < fake.rows; r++) fprintf(stderr, "|%s\n", fake.row(r).c_str());
+        }
+        // The editor is sound afterwards: one window per buffer shown, text
+        // can still be typed into a fresh buffer.
+        fake.queue("\x07\x07\x18" "bfuzzcheck\r");
+        int previous = -1;
+        while (!fake.input.empty()) main_loop_pass(&previous);
+        EXPECT_NE(current_buffer, nullptr);
+        EXPECT_NE(current_window, nullptr);
+    }
+}

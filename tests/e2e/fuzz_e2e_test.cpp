@@ -1,0 +1,143 @@
+// A deterministic key fuzzer: the real editor (built with the sanitizers)
+// gets seeded pseudo-random key streams made mostly of real commands, with
+// their prompts answered, numeric arguments (huge and negative ones too),
+// named commands, stray bytes, escape sequences and window-size changes.
+// Afterwards it must still answer keys, and ^U0^X^C must end it with status
+// 0: a sanitizer report ends the process with a non-zero status instead.
+//
+// The stream avoids what legitimately leaves or blocks (exit, quick exit,
+// suspension, sub-shells and shell commands) and what would take the keys
+// the final check needs (the prefix roles, ^X^C, M-X, ^X?).
+//
+// VELMO_FUZZ_SEEDS=first-last runs other seeds (for a longer local hunt);
+// VELMO_FUZZ_STEPS sets the number of actions per seed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.hpp"
+#include "support/key_fuzzer.hpp"
+
+namespace {
+
+using key_fuzz::Fuzzer;
+
+// Bytes in a readable form for the log of a failed run (C escapes).
+std::string printable(const std::string &bytes)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string sanitizer_report(const Session &s)
+{
+    const std::string &out = s.output();
+    for (const char *marker : {"ERROR: AddressSanitizer", "runtime error:", "AddressSanitizer", "SUMMARY:"}) {
+        size_t at = out.find(marker);
+        if (at != std::string::npos) return out.substr(at > 200 ? at - 200 : 0, 6000);
+    }
+    return "(no sanitizer report in the output)";
+}
+
+const char *const sample_file =
+    "#include <stdio.h>\n"
+    "int main(void)\n"
+    "{\n"
+    "\tif (x) { printf(\"foo bar\\n\"); }\n"
+    "\treturn 0;   \n"
+    "}\n"
+    "\n"
+    "A paragraph of words that goes on for a while so that fill and justify\n"
+    "have something to do, with foo and bar and baz.\n"
+    "\n"
+    "    indented line\twith a tab\n"
+    "x\n";
+
+// Runs one seed; returns a description of the failure, or "" when the editor survived.
+std::string run_seed(uint64_t seed, int steps, std::string *log)
+{
+    SessionOptions o;
+    o.args = {"a.txt", "b.txt"};
+    o.files = {{"a.txt", sample_file}, {"b.txt", "one\ntwo\nthree\n"}};
+    o.env = {{"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}};
+    Session s(o);
+    if (!s.wait_for_text("VelmoEdit")) return "the editor did not start\n" + s.screen();
+
+    Fuzzer fuzz(seed);
+    for (int i = 0; i < steps && !s.exited(); i++) {
+        int rows = 0, cols = 0;
+        std::string a = fuzz.action(&rows, &cols);
+        if (rows > 0) {
+            s.resize(rows, cols);
+            *log += "<resize " + std::to_string(rows) + "x" + std::to_string(cols) + ">";
+        } else {
+            s.send(a);
+            *log += "\"" + printable(a) + "\"\n";
+        }
+        s.settle(2, 2000);
+    }
+    if (getenv("VELMO_FUZZ_VERBOSE") != nullptr) fprintf(stderr, "%s\n%s\n", log->c_str(), s.screen().c_str());
+    if (!s.exited()) {
+        s.resize(24, 80);
+        s.settle(50, 3000);
+        s.keys("^G");
+        s.settle(30, 3000);
+        s.keys("^G");
+        s.settle(30, 3000);
+        s.keys("^G^U24M-^D^U80M-^T^L^X?^X^C");
+        if (!s.wait_for_text("^X^C exit-velmo", 8000) && !s.exited())
+            return "the editor does not answer keys any more\n" + s.screen();
+        s.keys("^U0^X^C");
+    }
+    int status = -1;
+    if (!s.wait_exit(&status, 8000)) return "^U0^X^C did not end the editor\n" + s.screen();
+    if (status != 0)
+        return "the editor ended with status " + std::to_string(status) + "\n" + sanitizer_report(s) + "\n" +
+               s.screen();
+    return "";
+}
+
+std::vector<uint64_t> seeds_to_run()
+{
+    const char *range = getenv("VELMO_FUZZ_SEEDS");
+    if (range == nullptr) return {1, 2, 3, 4};
+    std::string text = range;
+    size_t dash = text.find('-');
+    uint64_t first = std::strtoull(text.c_str(), nullptr, 10);
+    uint64_t last = dash == std::string::npos ? first : std::strtoull(text.c_str() + dash + 1, nullptr, 10);
+    std::vector<uint64_t> out;
+    for (uint64_t s = first; s <= last; s++) out.push_back(s);
+    return out;
+}
+
+int steps_per_seed()
+{
+    const char *steps = getenv("VELMO_FUZZ_STEPS");
+    return steps != nullptr ? atoi(steps) : 150;
+}
+
+}  // namespace
+
+TEST(KeyFuzz, TheEditorSurvivesSeededKeyStreamsAndExitsCleanly)
+{
+    for (uint64_t seed : seeds_to_run()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::string log;
+        std::string failure = run_seed(seed, steps_per_seed(), &log);
+        EXPECT_EQ(failure, "") << "keys sent: " << log;
+    }
+}
