@@ -105,6 +105,37 @@ TEST(FilesE2e, HangupSaveKeepsLinkAndPermissions)
         EXPECT_EQ(e.path().filename().string().find(".velmo-"), std::string::npos);
 }
 
+TEST(FilesE2e, FindFileMakesANewBufferThenReturnsToTheOldOne)
+{
+    SessionOptions o;
+    o.files = {{"a.txt", "alpha\n"}};
+    o.args = {"a.txt"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(0, "alpha")) << s.screen();
+    s.keys("^X^Fb.txt<CR>");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(New file)")) << s.screen();
+    // The message goes out before the next update redraws the window.
+    ASSERT_TRUE(s.wait_for([&] { return s.row(MODE_ROW).find("b.txt") != std::string::npos; })) << s.screen();
+    EXPECT_EQ(s.row(0), "") << s.screen();
+    s.keys("beta");
+    ASSERT_TRUE(s.wait_for_row(0, "beta")) << s.screen();
+    s.keys("^X^Fa.txt<CR>");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Old buffer)")) << s.screen();
+    ASSERT_TRUE(s.wait_for_row(0, "alpha")) << s.screen();
+    s.keys("^X^W");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "Write file:")) << s.screen();
+    s.keys("c.txt<CR>");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Wrote 1 line)")) << s.screen();
+    EXPECT_TRUE(s.wait_for([&] { return s.row(MODE_ROW).find("c.txt") != std::string::npos; })) << s.screen();
+    EXPECT_EQ(s.read_file("c.txt"), "alpha\n");
+    s.keys("^X^C");
+    ASSERT_TRUE(s.wait_for_text("Modified buffers exist")) << s.screen();  // b.txt
+    s.keys("y");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+    EXPECT_FALSE(s.file_exists("b.txt"));
+}
+
 TEST(FilesE2e, BufferListShowsBothFiles)
 {
     SessionOptions o;
