@@ -52,6 +52,8 @@ protected:
         std::ofstream("a.txt") << "#include <stdio.h>\nint main(void)\n{\n\tif (x) { y(\"foo\"); }\n"
                                   "\treturn 0;   \n}\n\nA paragraph of words that goes on for a while.\n";
         std::ofstream("b.txt") << "one\ntwo\nthree\n";
+        std::ofstream("bin.dat") << std::string("\0\xff\r\n\x1b[\t\x7f\0\n", 11) << std::string(3000, '\0');
+        std::ofstream("long.txt") << std::string(70000, 'w') << "\n" << std::string(5000, '\t') << "x";
         typeahead_probe = no_typeahead;
     }
     void TearDown() override
@@ -74,6 +76,10 @@ protected:
         for (int i = 0; i < steps; i++) {
             int rows = 0, cols = 0;
             std::string keys = fuzz.action(&rows, &cols);
+            if (rows > 0) {  // a smaller screen, within the fake terminal
+                keys = "\x15" + std::to_string(2 + rows % 23) + "\x1b\x04\x15" + std::to_string(cols % 81) +
+                       "\x1b\x14";
+            }
             log_ += keys;
             fake.queue(keys);
             // Each pass reads at least one key; a run of passes that reads

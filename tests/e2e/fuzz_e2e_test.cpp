@@ -72,7 +72,10 @@ std::string run_seed(uint64_t seed, int steps, std::string *log)
 {
     SessionOptions o;
     o.args = {"a.txt", "b.txt"};
-    o.files = {{"a.txt", sample_file}, {"b.txt", "one\ntwo\nthree\n"}};
+    o.files = {{"a.txt", sample_file},
+               {"b.txt", "one\ntwo\nthree\n"},
+               {"bin.dat", std::string("\0\xff\r\n\x1b[\t\x7f\0\n", 11) + std::string(3000, '\0')},
+               {"long.txt", std::string(70000, 'w') + "\n" + std::string(5000, '\t') + "x"}};
     o.env = {{"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}};
     Session s(o);
     if (!s.wait_for_text("VelmoEdit")) return "the editor did not start\n" + s.screen();

@@ -171,7 +171,7 @@ const char *const spare_keys[] = {
 };
 
 const char *const replies[] = {
-    "", "a", "foo", "bar baz", "a.txt", "b.txt", "new.txt", "sub", ".", "..", "main", "*List*",
+    "", "a", "foo", "bar baz", "a.txt", "b.txt", "new.txt", "bin.dat", "bin.dat", "long.txt", "sub", ".", "..", "main", "*List*",
     "velmo.hlp", "VIEW", "WRAP", "CMODE", "OVER", "MAGIC", "EXACT", "CRYPT", "ASAVE", "SPELL", "view",
     "[a-z]*", "^foo$", "\\(x", "a*b", "x\\|y", "[", "[^", "*", "\\", "$", "^", ".*", "o\\{",
     "0", "1", "-1", "10", "-7", "99999999999", "2147483647", "-2147483648", "$fillcol",
