@@ -4,19 +4,18 @@
 #include <cstring>
 
 #include "buffers/buffer.hpp"
+#include "buffers/window.hpp"
+#include "command/bindings.hpp"
+#include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
+#include "files/lock.hpp"
+#include "macro/value.hpp"
 #include "support/fake_terminal.hpp"
 
-// Subsystems that may or may not be linked in yet reset through these.
-void reset_keyboard_macro() __attribute__((weak));
-void reset_bindings() __attribute__((weak));
-void reset_screen_state() __attribute__((weak));
-extern void screen_init() __attribute__((weak));
-extern VideoRow **virtual_screen __attribute__((weak));
 
 namespace {
 
@@ -49,10 +48,13 @@ void fresh_editor(int rows, int cols)
     reset_core_state();
     kill_buffer_clear();
     install_fake_terminal(rows, cols);
-    if (reset_keyboard_macro) reset_keyboard_macro();
-    if (reset_bindings) reset_bindings();
-    if (reset_screen_state) reset_screen_state();
-    if (screen_init != nullptr && &virtual_screen != nullptr && virtual_screen == nullptr) screen_init();
+    reset_keyboard_macro();
+    reset_bindings();
+    reset_screen_state();
+    reset_macro_state();
+    release_locks();
+    saved_window = nullptr;
+    if (virtual_screen == nullptr) screen_init();
     create_first_window();
     fake.clear_log();
 }
