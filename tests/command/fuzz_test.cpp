@@ -26,6 +26,7 @@
 namespace {
 
 int no_typeahead() { return FALSE; }
+int queued_typeahead() { return fake.input.empty() ? FALSE : TRUE; }
 
 // Rebinds `code` in the live table.
 void rebind(int code, CommandFunction command)
@@ -70,6 +71,8 @@ protected:
     {
         fresh_editor();
         disarm_leaving_keys();
+        // Odd seeds see the queued keys as typeahead, so repeats collapse.
+        typeahead_probe = seed % 2 ? queued_typeahead : no_typeahead;
         set_text("#include <stdio.h>\n{\n\tif (a) { b(); }\n}\n\nfoo bar baz foo\n  indented\n");
         key_fuzz::Fuzzer fuzz(seed);
         int previous = -1;
