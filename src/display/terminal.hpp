@@ -40,7 +40,8 @@ extern int reverse_exists;          // the terminal shows reverse video
 extern char screen_resolution[16];  // value of $sres
 extern int scroll_allowed;          // FALSE once $scroll was set false: open installs no scroll
 
-int typeahead();  // a key byte is waiting (never blocks)
+int typeahead();    // a key byte is waiting (never blocks)
+int pending_key();  // the byte typeahead() found waiting, or -1
 void get_screen_size(int *width, int *height);
 void set_palette();
 void install_termcap_terminal();  // makes `term` the termcap driver

@@ -124,6 +124,8 @@ int typeahead()
     return pending_valid;
 }
 
+int pending_key() { return pending_valid ? pending_byte : -1; }
+
 void get_screen_size(int *width, int *height)
 {
     winsize size{};

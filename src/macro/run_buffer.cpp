@@ -3,8 +3,10 @@
 // before the run, so a macro may edit or delete its own buffer.
 #include <cstring>
 
+#include "command/keys.hpp"
 #include "core/line.hpp"
 #include "display/message.hpp"
+#include "display/terminal.hpp"
 #include "macro/command_line.hpp"
 #include "macro/macro_run.hpp"
 #include "macro/macro_text.hpp"
@@ -204,12 +206,30 @@ const char *operand_of(const char *line)
     return line;
 }
 
+// A macro can loop for ever; the abort key typed while it runs stops it, and
+// a hang-up or resize is acted on. The terminal is looked at once every few
+// hundred lines, so this costs nothing that shows.
+bool abort_typed()
+{
+    static unsigned lines_run = 0;
+    if (++lines_run % 256 != 0) return false;
+    handle_pending_signals();
+    if (!typeahead() || pending_key() != key_to_char(abort_key)) return false;
+    term.get_char();  // the abort key is used up here
+    return true;
+}
+
 // Runs the copied lines; the result of the run.
 int run_lines(Run &run)
 {
     skip_level = 0;
     this_flags = last_flags;
     while (run.line < run.text.count) {
+        if (abort_typed()) {
+            term.beep();
+            message_write("(Macro aborted)");
+            return ABORT;
+        }
         const char *s = skip_blanks(run.text.lines[run.line]);
         if (*s == '\0' || *s == ';') {
             ++run.line;

@@ -97,4 +97,23 @@ TEST(MacroE2E, DebugTraceShowsLinesAndTheMetaKeyEndsIt)
     EXPECT_EQ(s.row(0), "ab");
 }
 
+TEST(MacroE2E, TheAbortKeyStopsAMacroThatLoopsForEver)
+{
+    SessionOptions o;
+    o.files = {{".velmorc",
+                "store-procedure spin\n"
+                "!while TRUE\n"
+                "set %x 1\n"
+                "!endwhile\n"
+                "!endm\n"}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("M-^Espin<CR>");
+    s.settle(300);
+    s.keys("^G");
+    ASSERT_TRUE(s.wait_for_row(23, "(Macro aborted)")) << s.screen();
+    s.keys("still here");
+    EXPECT_TRUE(s.wait_for_row(0, "still here")) << s.screen();
+}
+
 }  // namespace
