@@ -367,6 +367,9 @@ WORKLOADS = [
 ]
 
 
+checked_screens = {}  # (editor, workload) -> the screen text and cursor that the check saw
+
+
 def one_run(ed, workload, paths, watch, profile=None):
     name, func, file_key, quit_key, check, _ = workload
     home = tempfile.mkdtemp(prefix="velmo-bench-")
@@ -390,6 +393,7 @@ def one_run(ed, workload, paths, watch, profile=None):
         if watch and func is not save:
             error = check(run.screen, target)
             screen = run.screen.text()
+            checked_screens[(ed.name, name)] = (screen, run.screen.row, run.screen.col)
         run.peak_memory()
         os.write(run.fd, ed.keys(quit_key))
         result = run.finish()
@@ -448,10 +452,50 @@ def report(workload, figures):
     sys.stdout.flush()
 
 
+def targets(all_figures):
+    """VelmoEdit's targets, each as a ratio to the other editors in this run."""
+    rows = []
+
+    def fig(workload, editor):
+        return all_figures.get(workload, {}).get(editor)
+
+    def check(label, value, limit, unit=""):
+        if value is None:
+            return
+        rows.append("  %-44s %8.2f%s (limit %s%s)  %s"
+                    % (label, value, unit, limit, unit, "met" if value <= limit else "NOT MET"))
+
+    def ratio(workload, key, other="vim"):
+        v, o = fig(workload, "velmo"), fig(workload, other)
+        return v[key] / o[key] if v and o and o[key] else None
+
+    names = {w[0]: w for w in WORKLOADS}
+    open_wl, scroll_wl, search_wl, type_wl, long_wl = (
+        WORKLOADS[0][0], WORKLOADS[1][0], WORKLOADS[2][0], WORKLOADS[3][0], WORKLOADS[4][0])
+    check("open 25 MB: cpu / vim", ratio(open_wl, "cpu"), 0.5)
+    check("search to last line: cpu / vim", ratio(search_wl, "cpu"), 0.5)
+    check("end of 1 MiB line: cpu / vim", ratio(long_wl, "cpu"), 0.5)
+    check("end of 1 MiB line: wall / nano", ratio(long_wl, "wall", "nano"), 1.0)
+    check("scroll: cpu per line / vim (no slower)", ratio(scroll_wl, "a_cpu"), 1.0)
+    for other in ("vim", "nano"):
+        check("scroll: bytes per line / %s (below 1)" % other, ratio(scroll_wl, "a_bytes", other), 0.99)
+    v = fig(type_wl, "velmo")
+    if v:
+        check("typing: bytes per key", v["a_bytes"] / names[type_wl][5][1], 2.0, " B")
+    check("typing: cpu per key / vim", ratio(type_wl, "a_cpu"), 0.5)
+    peaks = [ratio(w[0], "rss") for w in WORKLOADS if w[2] == "big" and ratio(w[0], "rss")]
+    if peaks:
+        check("25 MB workloads: largest peak memory / vim", max(peaks), 1.25)
+    if rows:
+        print("\n== targets (VelmoEdit, as ratios in this run)")
+        print("\n".join(rows))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--velmo", default=os.path.join(HERE, "..", "build-release", "velmo"))
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--velmo", default=os.path.join(HERE, "..", "build-release", "velmo"),
+                        help="the VelmoEdit binary (default: build-release/velmo)")
+    parser.add_argument("--runs", type=int, default=3, help="measured runs after the warm-up")
     parser.add_argument("--only", help="run only workloads whose name contains this text")
     parser.add_argument("--perf", action="store_true",
                         help="first record one run of each editor with perf into bench/data")
@@ -467,6 +511,7 @@ def main():
              time.strftime("%Y-%m-%d")))
     print("act = the workload's action alone (open: start-up until the first key is awaited)")
     failed = 0
+    all_figures = {}
     for wl in WORKLOADS:
         if args.only and args.only not in wl[0]:
             continue
@@ -478,6 +523,8 @@ def main():
                 failed += 1
                 print("%s failed: %s" % (ed.name, e))
         report(wl, figures)
+        all_figures[wl[0]] = figures
+    targets(all_figures)
     return 1 if failed else 0
 
 
