@@ -30,6 +30,7 @@ import fcntl
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data")
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 from screen import Screen  # noqa: E402
 
 ROWS, COLS = 24, 80
