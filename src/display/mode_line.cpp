@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/line.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
@@ -60,10 +61,7 @@ void position_text(const Window *w, char *text)
         return;
     }
     long lines = 0, top = 0;
-    for (const Line *l = header->next; l != header; l = l->next) {
-        if (l == w->top_line) top = lines;
-        ++lines;
-    }
+    line_position(w->buffer, w->top_line, &top, &lines);
     int percent = lines == 0 ? 0 : static_cast<int>(100 * top / lines);
     if (percent > 99) percent = 99;
     text[0] = ' ';

@@ -48,8 +48,7 @@ int trimmed_length(const VideoRow *row)
 // physical image in step, and blanks the rows the move uncovered.
 void scroll_band(int from, int to, int count, int blank_from, int blank_to)
 {
-    physical_row = physical_column = -1;
-    term.scroll(from, to, count);
+    term.scroll(from, to, count);  // it leaves physical_row and physical_column right
     for (int r = to; r < to + count; ++r) memcpy(physical_screen[r]->text, virtual_screen[r]->text, term.columns);
     for (int r = blank_from; r < blank_to; ++r) {
         memset(physical_screen[r]->text, ' ', term.columns);

@@ -98,12 +98,39 @@ void reset_screen_state()
     if (virtual_screen != nullptr) blank_images();
 }
 
+namespace {
+
+// Moves along the cursor's own text row more cheaply than "cm": a carriage
+// return to column 0, or, a few columns to the right, the characters that
+// the terminal already shows there (printable ASCII, so no multi-byte
+// character is cut). TRUE when it moved.
+constexpr int REWRITE_LIMIT = 4;
+bool move_within_row(int row, int column)
+{
+    if (row != physical_row || row >= term.last_row || physical_column < 0 ||
+        physical_column >= term.columns)
+        return false;
+    if (column == 0) {
+        term.put_char('\r');
+        return true;
+    }
+    int gap = column - physical_column;
+    if (gap <= 0 || gap > REWRITE_LIMIT || (virtual_screen[row]->flags & ROW_REVERSE_ON)) return false;
+    const char *shown = physical_screen[row]->text;
+    for (int c = physical_column; c < column; ++c)
+        if (shown[c] < 0x20 || shown[c] > 0x7E) return false;  // plain ASCII only
+    for (int c = physical_column; c < column; ++c) term.put_char(static_cast<unsigned char>(shown[c]));
+    return true;
+}
+
+}  // namespace
+
 void move_cursor(int row, int column)
 {
     if (row == physical_row && column == physical_column) return;
+    if (!move_within_row(row, column)) term.move(row, column);
     physical_row = row;
     physical_column = column;
-    term.move(row, column);
 }
 
 void put_virtual(int c)

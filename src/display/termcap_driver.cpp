@@ -49,6 +49,24 @@ void send(const char *capability)
 
 void motion(int row, int column) { send(tgoto(cursor_motion, column, row)); }
 
+// The scroll region the terminal has: rows region_top to region_bottom, set
+// while last_row was region_rows; region_rows is -1 when it is not known
+// (after opening, or after a program ran in the terminal).
+int region_top = 0, region_bottom = 0, region_rows = -1;
+
+// The pad byte, then "cs" for rows top to bottom, unless the terminal has
+// that region already. "cs" homes the cursor.
+void set_scroll_region(int top, int bottom)
+{
+    if (top == region_top && bottom == region_bottom && region_rows == term.last_row) return;
+    term.put_char(PC);
+    send(tgoto(scroll_region, bottom, top));
+    region_top = top;
+    region_bottom = bottom;
+    region_rows = term.last_row;
+    physical_row = physical_column = -1;
+}
+
 // ---- Terminal operations ----------------------------------------------------
 
 // Writes out the buffered output and keeps what could not be written; 0, or
@@ -228,10 +246,14 @@ void tc_open()
     enter_raw_mode();
     term.flush();
     physical_row = physical_column = 999;
+    region_rows = -1;
 }
 
 void tc_close()
 {
+    // Programs run after the editor, and the shell, expect the whole screen.
+    if (region_top != 0 || region_bottom != term.last_row || region_rows != term.last_row)
+        set_scroll_region(0, term.last_row);
     motion(term.last_row, 0);
     send(end_string);
     started = FALSE;
@@ -240,11 +262,10 @@ void tc_close()
     standout_state = -1;
 }
 
-// The pad byte, then "cs" for rows top to bottom.
-void set_scroll_region(int top, int bottom)
+// Puts the cursor at the start of `row` unless it is there already.
+void scroll_motion(int row)
 {
-    term.put_char(PC);
-    send(tgoto(scroll_region, bottom, top));
+    if (physical_row != row || physical_column != 0) motion(row, 0);
 }
 
 }  // namespace
@@ -275,28 +296,38 @@ void install_termcap_terminal()
 
 const char *load_terminal_description(const char *name)
 {
+    region_rows = -1;  // what region a newly described terminal has is not known
     const char *failure = read_entry(name);
     return failure != nullptr ? failure : fetch_capabilities();
 }
 
+// The region stays set after the scroll, so that the next scroll of the same
+// band (point moving on down a window) costs only its "sf" or "sr"; closing
+// the terminal puts back the whole screen. The cursor is left at the start of
+// the row it scrolled at, where the display's tracked position says it is.
 void scroll_by_region(int from, int to, int count)
 {
+    int row;
     if (to < from) {
         set_scroll_region(to, from + count - 1);
-        motion(from + count - 1, 0);
+        row = from + count - 1;
+        scroll_motion(row);
         for (int i = 0; i < from - to; ++i) send(scroll_forward);
     } else if (to > from) {
         set_scroll_region(from, to + count - 1);
-        motion(from, 0);
+        row = from;
+        scroll_motion(row);
         for (int i = 0; i < to - from; ++i) send(scroll_reverse);
     } else {
         return;
     }
-    set_scroll_region(0, term.last_row);
+    physical_row = row;
+    physical_column = 0;
 }
 
 void scroll_by_lines(int from, int to, int count)
 {
+    physical_row = physical_column = -1;
     if (to < from) {
         motion(to, 0);
         for (int i = 0; i < from - to; ++i) send(delete_line);
@@ -314,6 +345,8 @@ void terminal_die(int status)
 {
     if (!dying && tty_is_raw()) {
         dying = TRUE;
+        if (region_rows != -1 && (region_top != 0 || region_bottom != term.last_row))
+            set_scroll_region(0, term.last_row);  // the shell expects the whole screen
         motion(term.last_row, 0);
         send(end_string);
         write_output();

@@ -114,6 +114,17 @@ int tty_get_char()
 int typeahead()
 {
     if (pending_valid) return TRUE;
+    // A zero-time poll answers the common case, no key waiting, in one call
+    // and leaves the file-status flags alone; a byte it finds is read ahead.
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&p, 1, 0);
+    if (ready == 0) return FALSE;
+    if (ready == 1 && (p.revents & POLLIN) && !poll_mode) {
+        int c = read_key_byte(STDIN_FILENO);
+        pending_valid = c >= 0;
+        if (pending_valid) pending_byte = static_cast<unsigned char>(c);
+        return pending_valid;
+    }
     if (!poll_mode) {
         if (keyboard_flags == -1 || fcntl(STDIN_FILENO, F_SETFL, keyboard_flags | O_NONBLOCK) == -1) return FALSE;
         poll_mode = TRUE;

@@ -53,9 +53,11 @@ TEST_F(PhysicalUpdate, ChangedSpanWithinARow)
         const char *sent;
         int erase_ops;
     } cases[] = {
-        {"insert in the middle", 2, 1, "Xcdefghij", 0},
+        // Moving right by a few columns on the cursor's row resends what the
+        // terminal shows there, which is shorter than a cursor motion.
+        {"insert in the middle", 2, 1, "abXcdefghij", 0},
         {"insert near the end", 8, 2, "XXij", 0},
-        {"delete in the middle", 3, -1, "efghij ", 0},
+        {"delete in the middle", 3, -1, "abcefghij ", 0},
         {"delete 3 at the end: spaces", 7, -3, "   ", 0},
         {"delete 4 at the end: erase", 6, -4, "", 1},
         {"delete all: erase", 0, -10, "", 1},
@@ -203,7 +205,7 @@ TEST_F(PhysicalUpdate, OnlyBandsOfThreeRowsOrMoreAreScrolled)
     EXPECT_EQ(std::string(physical_screen[3]->text, 1), "C");
     EXPECT_EQ(std::string(physical_screen[0]->text, 3), "   ");  // uncovered row is blank
     EXPECT_TRUE(virtual_screen[0]->flags & ROW_CHANGED);
-    EXPECT_EQ(physical_row, -1);  // the cursor is lost after a scroll
+    EXPECT_EQ(physical_row, fake.cursor_row);  // the scroll keeps the tracked cursor right
 }
 
 TEST_F(PhysicalUpdate, RowChangingVideoModeIsRewrittenWhole)

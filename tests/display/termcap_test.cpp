@@ -103,15 +103,20 @@ TEST_F(Termcap, XtermScrollsByRegion)
     EXPECT_TRUE(eol_exists);
     EXPECT_TRUE(reverse_exists);
     ASSERT_EQ(term.scroll, scroll_by_region);
-    // Rows 5 to 9 up by 2: region 3 to 9, to row 9, two scroll-forwards, region reset.
+    // Rows 5 to 9 up by 2: region 3 to 9, to row 9, two scroll-forwards. The
+    // region stays set, so the next scroll of the same band sends no region.
     term.scroll(5, 3, 5);
-    EXPECT_EQ(sent, "\0\x1b[4;10r\x1b[10;1H\n\n\0\x1b[1;24r"s);
+    EXPECT_EQ(sent, "\0\x1b[4;10r\x1b[10;1H\n\n"s);
+    EXPECT_EQ(physical_row, 9);
+    EXPECT_EQ(physical_column, 0);
     sent.clear();
     term.scroll(3, 5, 5);
-    EXPECT_EQ(sent, "\0\x1b[4;10r\x1b[4;1H\x1bM\x1bM\0\x1b[1;24r"s);
+    EXPECT_EQ(sent, "\x1b[4;1H\x1bM\x1bM"s);
     sent.clear();
     term.scroll(4, 4, 3);
     EXPECT_EQ(sent, "");
+    term.scroll(1, 0, 3);  // another band sets its own region
+    EXPECT_EQ(sent, "\0\x1b[1;4r\x1b[4;1H\n"s);
 }
 
 TEST_F(Termcap, ScrollMethodFollowsTheDescription)
@@ -119,7 +124,7 @@ TEST_F(Termcap, ScrollMethodFollowsTheDescription)
     load("vt-nosf");
     ASSERT_EQ(term.scroll, scroll_by_region);
     term.scroll(2, 1, 3);  // a missing scroll-forward is a line feed
-    EXPECT_EQ(sent, "\0\x1b[2;5r\x1b[5;1H\n\0\x1b[1;24r"s);
+    EXPECT_EQ(sent, "\0\x1b[2;5r\x1b[5;1H\n"s);
 
     load("vt-lines");
     ASSERT_EQ(term.scroll, scroll_by_lines);
