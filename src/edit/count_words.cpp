@@ -11,23 +11,14 @@ int count_words(int f, int n)
     if (status != TRUE) return status;
     long words = 0, chars = 0, line_ends = 0;
     bool in_word = false;
-    const Line *line = region.line;
-    int32_t offset = region.offset;
-    for (int32_t i = 0; i < region.size; ++i) {
-        int c;
-        if (offset == line->used) {
-            c = '\n';
-            line = line->next;
-            offset = 0;
-            ++line_ends;
-        } else {
-            c = static_cast<unsigned char>(line->text[offset++]);
-        }
+    walk_region(region, [&](const Line *line, int32_t offset) {
+        if (offset == line->used) ++line_ends;
         ++chars;
-        bool word_char = is_word_char(c);
+        bool word_char = is_word_char(region_char(line, offset));
         if (word_char && !in_word) ++words;
         in_word = word_char;
-    }
+        return TRUE;
+    });
     const long counts[4] = {words, chars, line_ends + 1, words > 0 ? chars * 100 / words : 0};
     message_write("%*Words %D Chars %D Lines %d Avg chars/word %f", counts);
     return TRUE;

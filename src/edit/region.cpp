@@ -79,19 +79,10 @@ int copy_region(int f, int n)
     Region region;
     if (get_region(&region) != TRUE) return FALSE;
     kill_start();
-    const Line *line = region.line;
-    int32_t offset = region.offset;
-    for (int32_t i = 0; i < region.size; ++i) {
-        int c;
-        if (offset == line->used) {
-            c = '\n';
-            line = line->next;
-            offset = 0;
-        } else {
-            c = static_cast<unsigned char>(line->text[offset++]);
-        }
-        if (kill_buffer_append(c) != TRUE) return FALSE;
-    }
+    int status = walk_region(region, [](const Line *line, int32_t offset) {
+        return kill_buffer_append(region_char(line, offset));
+    });
+    if (status != TRUE) return FALSE;
     message_write("(region copied)");
     return TRUE;
 }

@@ -16,17 +16,11 @@ int change_region_case(int (*change)(int))
     Region region;
     if (get_region(&region) != TRUE) return FALSE;
     mark_changed(WINDOW_HARD);
-    Line *line = region.line;
-    int32_t offset = region.offset;
-    for (int32_t i = 0; i < region.size; ++i) {
-        if (offset == line->used) {
-            line = line->next;
-            offset = 0;
-        } else {
+    walk_region(region, [change](Line *line, int32_t offset) {
+        if (offset < line->used)
             line->text[offset] = static_cast<char>(change(static_cast<unsigned char>(line->text[offset])));
-            ++offset;
-        }
-    }
+        return TRUE;
+    });
     return TRUE;
 }
 
