@@ -51,20 +51,22 @@ void unlink_line(Line *line)
     line->next->prev = line->prev;
 }
 
+// A position on `line` moves to the start of `to`.
+void move_position_off(Line *&position_line, int32_t &offset, Line *line, Line *to)
+{
+    if (position_line != line) return;
+    position_line = to;
+    offset = 0;
+}
+
 // Every buffer that no window shows and whose saved point or mark is `line`
 // moves to `to` at offset 0.
 void move_saved_positions(Line *line, Line *to)
 {
     for (Buffer *b = buffer_list; b != nullptr; b = b->next) {
         if (b->window_count != 0) continue;
-        if (b->dot_line == line) {
-            b->dot_line = to;
-            b->dot_offset = 0;
-        }
-        if (b->mark_line == line) {
-            b->mark_line = to;
-            b->mark_offset = 0;
-        }
+        move_position_off(b->dot_line, b->dot_offset, line, to);
+        move_position_off(b->mark_line, b->mark_offset, line, to);
     }
 }
 
@@ -73,14 +75,8 @@ void move_windows_off(Line *line, Line *to)
 {
     for (Window *w = window_list; w != nullptr; w = w->next) {
         if (w->top_line == line) w->top_line = to;
-        if (w->dot_line == line) {
-            w->dot_line = to;
-            w->dot_offset = 0;
-        }
-        if (w->mark_line == line) {
-            w->mark_line = to;
-            w->mark_offset = 0;
-        }
+        move_position_off(w->dot_line, w->dot_offset, line, to);
+        move_position_off(w->mark_line, w->mark_offset, line, to);
     }
 }
 
@@ -352,15 +348,6 @@ int delete_chars(int32_t n, int kill)
 
 namespace {
 
-// Removes an empty last line: everything on it moves to the header line.
-void remove_empty_last_line(Line *line, Line *header)
-{
-    move_windows_off(line, header);
-    move_saved_positions(line, header);
-    unlink_line(line);
-    free(line);
-}
-
 // Appends the next line's text to `line`, which has room for it.
 void join_in_place(Line *line, Line *next)
 {
@@ -421,7 +408,8 @@ int join_lines()
     Line *next = line->next;
     if (line == current_buffer->header) return TRUE;
     if (next == current_buffer->header) {
-        if (line->used == 0) remove_empty_last_line(line, next);
+        // An empty last line goes; everything on it moves to the header.
+        if (line->used == 0) free_line(line);
         return TRUE;
     }
     if (would_overflow(line->used, next->used)) return refuse_too_long();

@@ -27,6 +27,5 @@ int replace_current_line(const char *s);
 void line_position(const Buffer *b, const Line *line, long *number, long *count);
 void forget_line_positions();
 
-// Small helpers on the line ring.
+// The byte at `offset` of `line`.
 inline char line_byte(const Line *line, int32_t offset) { return line->text[offset]; }
-inline bool is_header(const Buffer *b, const Line *line) { return b->header == line; }
