@@ -129,13 +129,6 @@ int list_buffers(int f, int n)
         if (w == nullptr) return FALSE;
         show_list_in(w);
     }
-    for (Window *w = window_list; w != nullptr; w = w->next) {
-        if (w->buffer != list_buffer) continue;
-        w->top_line = w->dot_line = list_buffer->header->next;
-        w->dot_offset = 0;
-        w->mark_line = nullptr;
-        w->mark_offset = 0;
-        w->flags |= WINDOW_HARD | WINDOW_MODE;
-    }
+    reset_buffer_windows(list_buffer);
     return TRUE;
 }

@@ -28,6 +28,13 @@ void free_window(Window *w);
 // `run_hooks` the buffer-change hook runs, and the mode lines are marked.
 void switch_window(Window *w, bool run_hooks);
 
+// Sets `flags` on every window that shows `b`.
+void mark_buffer_windows(const Buffer *b, int flags);
+
+// Every window on `b` goes back to its first line with no mark, and is
+// redrawn in full with its mode line.
+void reset_buffer_windows(Buffer *b);
+
 int count_windows();
 Window *window_before(Window *w);  // null for the top window
 Window *last_window();

@@ -1,5 +1,5 @@
-// Asking the next update to reframe or repaint: redraw-display and
-// clear-and-redraw.
+// Asking the next update to reframe or repaint: redraw-display,
+// clear-and-redraw and the window flags of one buffer's windows.
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
 
@@ -21,4 +21,22 @@ int refresh(int f, int n)
         screen_garbage = TRUE;
     }
     return TRUE;
+}
+
+void mark_buffer_windows(const Buffer *b, int flags)
+{
+    for (Window *w = window_list; w != nullptr; w = w->next)
+        if (w->buffer == b) w->flags |= flags;
+}
+
+void reset_buffer_windows(Buffer *b)
+{
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->buffer != b) continue;
+        w->top_line = w->dot_line = b->header->next;
+        w->dot_offset = 0;
+        w->mark_line = nullptr;
+        w->mark_offset = 0;
+        w->flags |= WINDOW_HARD | WINDOW_MODE;
+    }
 }

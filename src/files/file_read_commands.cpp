@@ -5,6 +5,7 @@
 #include <string>
 
 #include "buffers/buffer.hpp"
+#include "buffers/window.hpp"
 #include "command/commands.hpp"
 #include "command/loop.hpp"
 #include "command/prompt.hpp"
@@ -66,25 +67,6 @@ void report_lines(Buffer *b, int status, const char *what, int count, bool plura
     message_write(text.c_str(), count);
 }
 
-void mark_buffer_windows(const Buffer *b, int flags)
-{
-    for (Window *w = window_list; w != nullptr; w = w->next)
-        if (w->buffer == b) w->flags |= flags;
-}
-
-// Every window on `b` starts again at its first line.
-void reset_windows(Buffer *b)
-{
-    for (Window *w = window_list; w != nullptr; w = w->next) {
-        if (w->buffer != b) continue;
-        w->top_line = w->dot_line = b->header->next;
-        w->dot_offset = 0;
-        w->mark_line = nullptr;
-        w->mark_offset = 0;
-        w->flags |= WINDOW_HARD | WINDOW_MODE;
-    }
-}
-
 // Opens and reads the file into the emptied buffer; returns the outcome.
 int read_lines(Buffer *b, const char *file_name)
 {
@@ -125,7 +107,7 @@ int read_into_buffer(const char *file_name, int lock)
         status = read_lines(b, name.c_str());
     }
     term.keyboard_open();
-    reset_windows(b);
+    reset_buffer_windows(b);
     return status == FILE_ERROR || status == FILE_NOT_FOUND ? FALSE : TRUE;
 }
 

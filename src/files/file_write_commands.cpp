@@ -1,6 +1,7 @@
 // Writing buffers to files: write-file, save-file, change-file-name and
 // write_buffer.
 #include "buffers/buffer.hpp"
+#include "buffers/window.hpp"
 #include "command/commands.hpp"
 #include "command/loop.hpp"
 #include "command/prompt.hpp"
@@ -11,12 +12,6 @@
 #include "files/file_io.hpp"
 
 namespace {
-
-void mark_buffer_mode_lines(const Buffer *b)
-{
-    for (Window *w = window_list; w != nullptr; w = w->next)
-        if (w->buffer == b) w->flags |= WINDOW_MODE;
-}
 
 // Writes every line of `b` to the open file; returns the count written, or
 // -1 after the first failed line.
@@ -67,7 +62,7 @@ int write_file(int f, int n)
     if (s == TRUE) {
         velmo::strncpy(current_buffer->file_name, name, FILE_NAME_SIZE - 1);
         current_buffer->flags &= ~BUFFER_CHANGED;
-        mark_buffer_mode_lines(current_buffer);
+        mark_buffer_windows(current_buffer, WINDOW_MODE);
     }
     return s;
 }
@@ -88,7 +83,7 @@ int save_file(int f, int n)
     int s = write_buffer(b->file_name);
     if (s == TRUE) {
         b->flags &= ~BUFFER_CHANGED;
-        mark_buffer_mode_lines(b);
+        mark_buffer_windows(b, WINDOW_MODE);
     }
     return s;
 }
@@ -104,7 +99,7 @@ int change_file_name(int f, int n)
         b->file_name[0] = '\0';
     else
         velmo::strncpy(b->file_name, name, FILE_NAME_SIZE - 1);
-    mark_buffer_mode_lines(b);
+    mark_buffer_windows(b, WINDOW_MODE);
     b->modes &= ~MODE_VIEW;
     return TRUE;
 }

@@ -3,6 +3,7 @@
 // before the run, so a macro may edit or delete its own buffer.
 #include <cstring>
 
+#include "buffers/window.hpp"
 #include "command/keys.hpp"
 #include "core/line.hpp"
 #include "display/message.hpp"
@@ -85,8 +86,7 @@ int store_line(const char *line)
     l->prev = b->header->prev;
     b->header->prev->next = l;
     b->header->prev = l;
-    for (Window *w = window_list; w != nullptr; w = w->next)
-        if (w->buffer == b) w->flags |= WINDOW_HARD;
+    mark_buffer_windows(b, WINDOW_HARD);
     return TRUE;
 }
 
