@@ -34,32 +34,35 @@ void move_rows(Window *taker, Window *giver, int n)
     giver->flags |= WINDOW_KILLS | WINDOW_HARD | WINDOW_MODE;
 }
 
+// Moves n rows between the current window and its neighbour: to the current
+// window when it grows, from it when it shrinks. The giver keeps at least one
+// row, or nothing moves and the result is FALSE after a message.
+int trade_rows(int n, bool grow)
+{
+    Window *neighbour = trading_neighbour();
+    if (neighbour == nullptr) return FALSE;
+    Window *taker = grow ? current_window : neighbour;
+    Window *giver = grow ? neighbour : current_window;
+    if (n >= giver->rows) {
+        message_write("Impossible change");
+        return FALSE;
+    }
+    move_rows(taker, giver, n);
+    return TRUE;
+}
+
 }  // namespace
 
 int grow_window(int f, int n)
 {
     if (n < 0) return shrink_window(f, negate_count(n));
-    Window *neighbour = trading_neighbour();
-    if (neighbour == nullptr) return FALSE;
-    if (n >= neighbour->rows) {
-        message_write("Impossible change");
-        return FALSE;
-    }
-    move_rows(current_window, neighbour, n);
-    return TRUE;
+    return trade_rows(n, true);
 }
 
 int shrink_window(int f, int n)
 {
     if (n < 0) return grow_window(f, negate_count(n));
-    Window *neighbour = trading_neighbour();
-    if (neighbour == nullptr) return FALSE;
-    if (n >= current_window->rows) {
-        message_write("Impossible change");
-        return FALSE;
-    }
-    move_rows(neighbour, current_window, n);
-    return TRUE;
+    return trade_rows(n, false);
 }
 
 int resize_window(int f, int n)
