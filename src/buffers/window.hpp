@@ -43,6 +43,3 @@ Window *last_window();
 Line *lines_back(const Buffer *b, Line *line, int n);
 // `line` advanced up to n lines, stopping on the header line of `b`.
 Line *lines_forward(const Buffer *b, Line *line, int n);
-
-// -n without overflow, for commands that turn a negative count around.
-constexpr int negate_count(int n) { return n == (-2147483647 - 1) ? 2147483647 : -n; }

@@ -17,6 +17,10 @@ constexpr int TEXT_SIZE = 128;  // keys, patterns, tokens and prompt replies
 // n is the argument (1 when none was given).
 using CommandFunction = int (*)(int f, int n);
 
+// -n for a count that turns a command into its opposite; the most negative
+// int, which has no opposite, gives the largest one.
+constexpr int negate_count(int n) { return n == (-2147483647 - 1) ? 2147483647 : -n; }
+
 // One line of text, a member of a doubly linked ring. Its text follows the
 // fixed fields in the same allocation; it has no newline and no NUL.
 struct Line {

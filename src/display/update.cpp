@@ -1,7 +1,6 @@
 // The screen update: windows into the virtual screen, the cursor and the
 // horizontal shift of an over-long current line, then the differences out to
 // the terminal. Also the application of a new terminal size.
-#include <climits>
 
 #include "command/commands.hpp"
 #include "command/keys.hpp"
@@ -214,7 +213,7 @@ void reframe(Window *w)
             n = scroll_jump;
             scroll_flags |= WINDOW_INSERTS;
         } else if (i == w->rows) {
-            n = scroll_jump == INT_MIN ? INT_MAX : -scroll_jump;
+            n = negate_count(scroll_jump);
             scroll_flags |= WINDOW_KILLS;
         } else {
             n = w->force_row;

@@ -8,7 +8,7 @@
 int delete_next_character(int f, int n)
 {
     if (in_view_mode()) return refuse_in_view_mode();
-    if (n < 0) return delete_previous_character(f, opposite(n));
+    if (n < 0) return delete_previous_character(f, negate_count(n));
     if (f) kill_start();
     return delete_chars(n, f ? TRUE : FALSE);
 }
@@ -16,7 +16,7 @@ int delete_next_character(int f, int n)
 int delete_previous_character(int f, int n)
 {
     if (in_view_mode()) return refuse_in_view_mode();
-    if (n < 0) return delete_next_character(f, opposite(n));
+    if (n < 0) return delete_next_character(f, negate_count(n));
     int status = backward_character(f, n);
     if (status != TRUE) return status;
     if (f) kill_start();

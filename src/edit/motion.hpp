@@ -27,6 +27,3 @@ int byte_at_point();
 // True when the current buffer is in VIEW mode.
 bool in_view_mode();
 
-// -n for a count that turns a command into its opposite; the most negative
-// int, which has no opposite, gives the largest one.
-constexpr int opposite(int n) { return n == -2147483647 - 1 ? 2147483647 : -n; }

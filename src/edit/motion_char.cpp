@@ -36,7 +36,7 @@ bool step_backward()
 
 int forward_character(int f, int n)
 {
-    if (n < 0) return backward_character(f, opposite(n));
+    if (n < 0) return backward_character(f, negate_count(n));
     while (n-- > 0)
         if (!step_forward()) return FALSE;
     return TRUE;
@@ -44,7 +44,7 @@ int forward_character(int f, int n)
 
 int backward_character(int f, int n)
 {
-    if (n < 0) return forward_character(f, opposite(n));
+    if (n < 0) return forward_character(f, negate_count(n));
     while (n-- > 0)
         if (!step_backward()) return FALSE;
     return TRUE;

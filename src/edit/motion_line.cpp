@@ -23,7 +23,7 @@ void land_on(Line *line)
 
 int next_line(int f, int n)
 {
-    if (n < 0) return previous_line(f, opposite(n));
+    if (n < 0) return previous_line(f, negate_count(n));
     const Line *header = current_buffer->header;
     Line *line = current_window->dot_line;
     if (line == header) return FALSE;
@@ -35,7 +35,7 @@ int next_line(int f, int n)
 
 int previous_line(int f, int n)
 {
-    if (n < 0) return next_line(f, opposite(n));
+    if (n < 0) return next_line(f, negate_count(n));
     const Line *header = current_buffer->header;
     Line *line = current_window->dot_line;
     if (line->prev == header) return FALSE;

@@ -40,7 +40,7 @@ void show_from(Line *line, int flags)
 
 int next_page(int f, int n)
 {
-    if (f && n < 0) return previous_page(f, opposite(n));
+    if (f && n < 0) return previous_page(f, negate_count(n));
     const Line *header = current_buffer->header;
     Line *line = current_window->top_line;
     for (long long distance = page_distance(f, n); distance > 0 && line != header; --distance)
@@ -51,7 +51,7 @@ int next_page(int f, int n)
 
 int previous_page(int f, int n)
 {
-    if (f && n < 0) return next_page(f, opposite(n));
+    if (f && n < 0) return next_page(f, negate_count(n));
     const Line *header = current_buffer->header;
     Line *line = current_window->top_line;
     for (long long distance = page_distance(f, n); distance > 0 && line->prev != header; --distance)

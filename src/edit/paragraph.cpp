@@ -83,14 +83,14 @@ void repeat_paragraph_motion(void (*move)(), int n)
 
 int next_paragraph(int f, int n)
 {
-    if (n < 0) return previous_paragraph(f, opposite(n));
+    if (n < 0) return previous_paragraph(f, negate_count(n));
     repeat_paragraph_motion(to_paragraph_end, n);
     return TRUE;
 }
 
 int previous_paragraph(int f, int n)
 {
-    if (n < 0) return next_paragraph(f, opposite(n));
+    if (n < 0) return next_paragraph(f, negate_count(n));
     repeat_paragraph_motion(to_paragraph_start, n);
     return TRUE;
 }

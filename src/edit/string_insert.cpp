@@ -12,7 +12,7 @@ int put_string(const char *prompt, int (*put)(const char *), int n)
     char text[TEXT_SIZE];
     int status = reply_with_terminator(prompt, text, TEXT_SIZE, meta_key);
     if (status != TRUE) return status;
-    if (n < 0) n = opposite(n);
+    if (n < 0) n = negate_count(n);
     status = TRUE;
     while (n-- > 0) {
         status = put(text);

@@ -30,6 +30,3 @@ bool point_in_word();
 // buffer.
 bool step_forward();
 bool step_back();
-
-// -n for a count turned around, without overflow.
-constexpr int reverse_count(int n) { return n == (-2147483647 - 1) ? 2147483647 : -n; }

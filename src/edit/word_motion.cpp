@@ -16,7 +16,7 @@ bool step_back() { return backward_character(FALSE, 1) == TRUE; }
 
 int next_word(int f, int n)
 {
-    if (n < 0) return previous_word(f, reverse_count(n));
+    if (n < 0) return previous_word(f, negate_count(n));
     while (n-- > 0) {
         while (point_in_word())
             if (!step_forward()) return FALSE;
@@ -28,7 +28,7 @@ int next_word(int f, int n)
 
 int previous_word(int f, int n)
 {
-    if (n < 0) return next_word(f, reverse_count(n));
+    if (n < 0) return next_word(f, negate_count(n));
     if (!step_back()) return FALSE;
     while (n-- > 0) {
         while (!point_in_word())

@@ -1,15 +1,9 @@
 // The search commands: search-forward, search-reverse and the two hunts.
-#include <climits>
-
 #include "command/commands.hpp"
 #include "display/message.hpp"
 #include "search/search_internal.hpp"
 
 namespace {
-
-// The count for the opposite command; -INT_MIN does not exist, so the most
-// negative count becomes the largest one instead of staying negative.
-int opposite_count(int n) { return n == INT_MIN ? INT_MAX : -n; }
 
 // Makes `n` scans (at least one) with the current pattern; on success saves
 // the match, otherwise reports "Not found".
@@ -37,7 +31,7 @@ int repeat_scans(int direction, int n)
 
 int search_forward(int f, int n)
 {
-    if (n < 0) return search_reverse(f, opposite_count(n));
+    if (n < 0) return search_reverse(f, negate_count(n));
     int status = read_pattern("Search", search_pattern, TRUE);
     if (status != TRUE) return status;
     return repeat_scans(FORWARD, n);
@@ -45,7 +39,7 @@ int search_forward(int f, int n)
 
 int search_reverse(int f, int n)
 {
-    if (n < 0) return search_forward(f, opposite_count(n));
+    if (n < 0) return search_forward(f, negate_count(n));
     int status = read_pattern("Reverse search", search_pattern, TRUE);
     if (status != TRUE) return status;
     return repeat_scans(REVERSE, n);
@@ -53,7 +47,7 @@ int search_reverse(int f, int n)
 
 int hunt_forward(int f, int n)
 {
-    if (n < 0) return hunt_backward(f, opposite_count(n));
+    if (n < 0) return hunt_backward(f, negate_count(n));
     if (search_pattern[0] == '\0') {
         message_write("No pattern set");
         return FALSE;
@@ -63,7 +57,7 @@ int hunt_forward(int f, int n)
 
 int hunt_backward(int f, int n)
 {
-    if (n < 0) return hunt_forward(f, opposite_count(n));
+    if (n < 0) return hunt_forward(f, negate_count(n));
     if (search_pattern[0] == '\0') {
         message_write("No pattern set");
         return FALSE;
