@@ -27,6 +27,17 @@ int repeat_scans(int direction, int n)
     return TRUE;
 }
 
+// repeat_scans with the pattern of the last search; FALSE after "No pattern
+// set" when there has been none.
+int repeat_last_pattern(int direction, int n)
+{
+    if (search_pattern[0] == '\0') {
+        message_write("No pattern set");
+        return FALSE;
+    }
+    return repeat_scans(direction, n);
+}
+
 }  // namespace
 
 int search_forward(int f, int n)
@@ -48,19 +59,11 @@ int search_reverse(int f, int n)
 int hunt_forward(int f, int n)
 {
     if (n < 0) return hunt_backward(f, negate_count(n));
-    if (search_pattern[0] == '\0') {
-        message_write("No pattern set");
-        return FALSE;
-    }
-    return repeat_scans(FORWARD, n);
+    return repeat_last_pattern(FORWARD, n);
 }
 
 int hunt_backward(int f, int n)
 {
     if (n < 0) return hunt_forward(f, negate_count(n));
-    if (search_pattern[0] == '\0') {
-        message_write("No pattern set");
-        return FALSE;
-    }
-    return repeat_scans(REVERSE, n);
+    return repeat_last_pattern(REVERSE, n);
 }
