@@ -28,12 +28,12 @@ bool wants_wrap(int c, int n)
 
 // In OVER mode a typed character replaces the byte at point, except that a
 // tab is only replaced at the last column of its tab stop.
-void overwrite_point()
+bool replaces_point()
 {
     const Window *w = current_window;
-    if (w->dot_offset >= w->dot_line->used) return;
+    if (w->dot_offset >= w->dot_line->used) return false;
     char at = line_byte(w->dot_line, w->dot_offset);
-    if (at != '\t' || w->dot_offset % 8 == 7) delete_chars(1, FALSE);
+    return at != '\t' || w->dot_offset % 8 == 7;
 }
 
 int insert_typed(int c, int n)
@@ -63,8 +63,12 @@ int self_insert(int c, int n)
         last_flags = 0;
         return refuse_in_view_mode();
     }
-    if (has_mode(b, MODE_OVER)) overwrite_point();
+    // The replaced byte goes only once the insertion has succeeded, so a
+    // refused insertion leaves the text as it was. The byte is then the one
+    // just after the inserted text.
+    bool replace = has_mode(b, MODE_OVER) && replaces_point();
     int status = insert_typed(c, n);
+    if (replace && status == TRUE) delete_chars(1, FALSE);
     if (has_mode(b, MODE_CMODE) && (c == '}' || c == ')' || c == ']')) flash_matching_fence(c);
     if (has_mode(b, MODE_ASAVE)) count_for_autosave();
     last_flags = this_flags;

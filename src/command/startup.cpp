@@ -93,12 +93,22 @@ void set_option(char *argument, StartupOptions *options)
     }
 }
 
+bool still_exists(const Buffer *wanted)
+{
+    for (const Buffer *b = buffer_list; b != nullptr; b = b->next)
+        if (b == wanted) return true;
+    return false;
+}
+
 // Step 8: show the first file (reading it) in place of "main", or give
-// "main" the global modes.
+// "main" the global modes. A start-up file may have deleted the first file's
+// buffer; then there is no file to show.
 void show_first_buffer(const StartupOptions &options)
 {
-    if (options.first_file != nullptr && (global_flags & 0x01)) {
-        switch_buffer(options.first_file);
+    Buffer *first = options.first_file;
+    if (first != nullptr && !still_exists(first)) first = nullptr;
+    if (first != nullptr && (global_flags & 0x01)) {
+        switch_buffer(first);
         if (Buffer *main_buffer = find_buffer("main", FALSE, 0)) free_buffer(main_buffer);
     } else if (Buffer *main_buffer = find_buffer("main", FALSE, 0)) {
         main_buffer->modes |= global_modes;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,22 +217,44 @@ TEST_F(Loop, OverModeReplacesExceptTabsBeforeTheirLastColumn)
 {
     struct Case {
         const char *text;
-        int offset;
+        int line, offset;
+        int key, n;
         const char *result;
+        int extra_modes = 0;
     } cases[] = {
-        {"abc", 1, "aXc"},
-        {"abc", 3, "abcX"},              // at the end of the line it inserts
-        {"abc\tdef", 3, "abcX\tdef"},    // a tab at offset 3 stays
-        {"abcdefg\tx", 7, "abcdefgXx"},  // a tab at offset 7 is replaced
+        {"abc", 1, 1, 'X', 1, "aXc"},
+        {"abc", 1, 1, 'X', 3, "aXXXc"},            // one byte goes whatever the count
+        {"abc", 1, 3, 'X', 1, "abcX"},             // at the end of the line it inserts
+        {"abc\tdef", 1, 3, 'X', 1, "abcX\tdef"},   // a tab at offset 3 stays
+        {"abcdefg\tx", 1, 7, 'X', 1, "abcdefgXx"},  // a tab at offset 7 is replaced
+        {"{\n    x", 2, 4, '}', 1, "{\n}", MODE_CMODE},  // the brace is placed, then replaces
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " @" + std::to_string(c.offset));
         fresh_editor();
         set_text(c.text);
-        set_point(1, c.offset);
-        current_buffer->modes |= MODE_OVER;
-        EXPECT_EQ(execute_key('X', FALSE, 1), TRUE);
+        set_point(c.line, c.offset);
+        current_buffer->modes |= MODE_OVER | c.extra_modes;
+        EXPECT_EQ(execute_key(c.key, c.n != 1, c.n), TRUE);
         EXPECT_EQ(buffer_text(), c.result);
+    }
+}
+
+// An insertion that is refused (here: a count past the line-length limit)
+// must not cost the byte that OVER mode would have replaced.
+TEST_F(Loop, OverModeKeepsTheByteWhenTheInsertionFails)
+{
+    for (int modes : {int{MODE_OVER}, MODE_OVER | MODE_CMODE}) {
+        for (int key : {'X', '}'}) {
+            SCOPED_TRACE(std::to_string(modes) + " " + static_cast<char>(key));
+            fresh_editor();
+            set_text("abc");
+            set_point(1, 1);
+            current_buffer->modes |= modes;
+            EXPECT_NE(execute_key(key, TRUE, INT_MAX), TRUE);
+            EXPECT_EQ(buffer_text(), "abc");
+            EXPECT_EQ(current_window->dot_offset, 1);
+        }
     }
 }
 

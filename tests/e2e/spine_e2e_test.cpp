@@ -320,3 +320,43 @@ TEST(SpineHarness, StopAndContinueReachTheEditor)
     ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
     EXPECT_EQ(status, 9);
 }
+
+// A start-up file may delete the buffer of the first file named; start-up
+// then has no file to show and stays in "main".
+TEST(SpineCommandLine, StartupFileThatDeletesTheFirstFileBufferLeavesMainShown)
+{
+    SessionOptions o;
+    o.files = {{"a.txt", "alpha\n"}, {".velmorc", "delete-buffer a.txt\n"}};
+    o.args = {"a.txt"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.settle();
+    EXPECT_FALSE(s.exited()) << s.output();
+    EXPECT_NE(s.row(MODE_ROW).find("main"), std::string::npos) << s.screen();
+    s.keys("x");
+    ASSERT_TRUE(s.wait_for_row(0, "x")) << s.screen();
+}
+
+// The global modes that a start-up file sets reach "main" when it is shown.
+TEST(SpineCommandLine, MainGetsTheGlobalModesWhenNoFileIsShown)
+{
+    struct Case {
+        const char *what;
+        const char *rc;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"no file named", "set $gmode 1\n", {}},
+        {"$gflags keeps main", "set $gmode 1\nset $gflags 0\n", {"a.txt"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionOptions o;
+        o.files = {{"a.txt", "alpha\n"}, {".velmorc", c.rc}};
+        o.args = c.args;
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+        s.settle();
+        EXPECT_NE(s.row(MODE_ROW).find("main"), std::string::npos) << s.screen();
+        EXPECT_NE(s.row(MODE_ROW).find("Wrap"), std::string::npos) << s.screen();
+    }
+}
