@@ -26,6 +26,7 @@ constexpr size_t IDENTITY_SHOWN_MAX = 90;
 
 char *lock_table[LOCK_TABLE_SIZE];
 int lock_count = 0;
+char holder_text[IDENTITY_READ_MAX + 1];  // the identity take_lock last read from a lock file
 
 // Closes a file descriptor when it goes out of scope.
 struct FileDescriptor {
@@ -70,7 +71,8 @@ std::string shown_identity(const char *raw)
 
 void show_lock_error(const char *text)
 {
-    const char *system = strerror(errno);
+    // strerror invents a text for a number it does not know; this does not.
+    const char *system = strerrordesc_np(errno);
     if (system == nullptr) system = "(can not get system error message)";
     message_write("%s - %s", text, system);
 }
@@ -82,7 +84,9 @@ int ask_for_lock(const char *file_name)
 {
     const char *holder = take_lock(file_name);
     if (holder == nullptr) return TRUE;
-    if (strncmp(holder, "LOCK", 4) == 0) {
+    // Error texts begin with "LOCK", but so may a lock file's content: only
+    // what was read from the file is a holder's identity.
+    if (holder != holder_text) {
         show_lock_error(holder);
         return ABORT;
     }
@@ -94,7 +98,7 @@ int ask_for_lock(const char *file_name)
 
 const char *take_lock(const char *file_name)
 {
-    static char holder[IDENTITY_READ_MAX + 1];
+    char *holder = holder_text;
     std::string name = lock_name(file_name);
     struct stat st;
     if (lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "LOCK ERROR: not a regular file";

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "buffers/buffer.hpp"
+#include "buffers/window.hpp"
 #include "command/commands.hpp"
 #include "command/loop.hpp"
 #include "command/prompt.hpp"
@@ -33,16 +34,30 @@ int drop_old_output_buffer()
     return free_buffer(old) == TRUE ? TRUE : FALSE;
 }
 
-// Shows the output file in a new buffer "command" in the current window.
+// Shows the output in a new buffer "command" in the current window, as
+// finding a file of that name would: the buffer is made current, the output
+// read into it, then the buffer hook runs. The buffer keeps the file name
+// "command", since the private file it was read from goes away at once.
 int show_output(const TempFile &output)
 {
     if (split_current_window(FALSE, 1) != TRUE) return FALSE;
     Buffer *b = find_buffer(PIPE_BUFFER, TRUE, 0);
-    if (b == nullptr) return FALSE;
-    switch_buffer(b);
-    if (read_into_buffer(output.path.c_str(), FALSE) != TRUE) return FALSE;
-    velmo::strncpy(current_buffer->file_name, PIPE_BUFFER, FILE_NAME_SIZE - 1);
-    current_buffer->modes |= MODE_VIEW;
+    if (b == nullptr) {
+        message_write("Cannot create buffer");
+        return FALSE;
+    }
+    Window *w = current_window;
+    leave_window(w);
+    current_buffer = b;
+    attach_window(w, b);
+    w->top_line = w->dot_line;
+    w->flags |= WINDOW_HARD | WINDOW_MODE;
+    int status = read_into_buffer(output.path.c_str(), FALSE);
+    velmo::strncpy(b->file_name, PIPE_BUFFER, FILE_NAME_SIZE - 1);
+    b->active = 1;
+    run_hook(HOOK_BUFFER);
+    if (status == FALSE) return FALSE;
+    current_window->buffer->modes |= MODE_VIEW;
     mark_mode_lines();
     return TRUE;
 }

@@ -7,7 +7,8 @@ void resume_handler(int signo);
 
 // A private temporary file for a child's input or output: created with
 // mkstemp (mode 0600) in $TMPDIR, or in /tmp when that name would not fit a
-// file-name field; removed when the object goes away.
+// file-name field or the file cannot be made there; removed when the object
+// goes away.
 struct TempFile {
     std::string path;  // empty when the file could not be made
     TempFile();

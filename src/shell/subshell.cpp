@@ -59,10 +59,13 @@ int suspend_velmo(int f, int n)
     return sent == 0 ? TRUE : FALSE;
 }
 
+// Takes the terminal again as start-up did: the keyboard too, so that a
+// terminal with a separate editing screen shows that screen again.
 void resume_handler(int)
 {
     term.close();  // harmless when already closed; restores the saved settings
     term.open();
+    term.keyboard_open();
     refit_windows();
     current_window->flags |= WINDOW_HARD;
     update(TRUE);

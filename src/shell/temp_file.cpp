@@ -16,13 +16,17 @@ std::string temp_directory()
 
 }  // namespace
 
+// A $TMPDIR that does not exist or cannot be written is passed over for /tmp.
 TempFile::TempFile()
 {
-    std::string name = temp_directory() + "/velmo-XXXXXX";
-    int fd = mkstemp(name.data());
-    if (fd < 0) return;
-    close(fd);
-    path = name;
+    for (const std::string &dir : {temp_directory(), std::string("/tmp")}) {
+        std::string name = dir + "/velmo-XXXXXX";
+        int fd = mkstemp(name.data());
+        if (fd < 0) continue;
+        close(fd);
+        path = name;
+        return;
+    }
 }
 
 TempFile::~TempFile()

@@ -2,7 +2,10 @@
 // taken back, pipes into the "command" buffer, filters and suspension.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
+
+#include "files/temp_dir.hpp"
 
 #include "e2e/harness.hpp"
 
@@ -125,6 +128,31 @@ TEST(ShellE2E, SuspendStopsTheEditorAndContinueRedrawsTheScreen)
                s.row_reverse(MODE_ROW);
     })) << s.screen();
     EXPECT_FALSE(s.tty_canonical());
+    // Back on the screen the editor had before it stopped (xterm's alternate one).
+    EXPECT_NE(s.output().find("\x1b[?1049h", before), std::string::npos);
+    s.keys("more");
+    EXPECT_TRUE(s.wait_for_text("moretop of the page")) << s.screen();
+}
+
+// Stopped from outside, not by suspend-velmo: on the continue the editor
+// takes the terminal again the same way.
+TEST(ShellE2E, AStopFromOutsideAndAContinueRedrawTheScreen)
+{
+    Session s({.args = {"page.txt"}, .files = {{"page.txt", "top of the page\n"}}});
+    ASSERT_TRUE(s.wait_for_text("top of the page")) << s.screen();
+    s.settle();
+    size_t before = s.output().size();
+    s.signal(SIGSTOP);
+    ASSERT_TRUE(s.wait_stopped()) << s.screen();
+    s.signal(SIGCONT);
+    ASSERT_TRUE(s.wait_for([&] {
+        return s.output().find("\x1b[2J", before) != std::string::npos && s.row(0) == "top of the page" &&
+               s.row_reverse(MODE_ROW);
+    })) << s.screen();
+    std::string after = s.output().substr(before);
+    size_t left = after.rfind("\x1b[?1049l"), back = after.rfind("\x1b[?1049h");
+    EXPECT_TRUE(left == std::string::npos || (back != std::string::npos && back > left));
+    EXPECT_FALSE(s.tty_canonical());
     s.keys("more");
     EXPECT_TRUE(s.wait_for_text("moretop of the page")) << s.screen();
 }
@@ -138,6 +166,41 @@ TEST(ShellE2E, InteractiveShellWithAnEmptyShellVariableRunsSh)
     ASSERT_TRUE(s.wait_for([&] { return s.row_reverse(MODE_ROW) && !s.tty_canonical(); }, 8000))
         << s.screen();
     EXPECT_EQ(s.read_file("which-shell.txt"), "/bin/sh\n");
+}
+
+int descriptors_of(pid_t pid)
+{
+    int n = 0;
+    DIR *d = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+    if (d == nullptr) return -1;
+    while (readdir(d) != nullptr) ++n;
+    closedir(d);
+    return n;
+}
+
+TEST(ShellE2E, PipesAndFiltersLeaveNoWorkingFileAndNoOpenDescriptor)
+{
+    TempDir tmp;
+    Session s({.args = {"data.txt"}, .env = {{"TMPDIR", tmp.path()}}, .files = {{"data.txt", "b\na\n"}}});
+    ASSERT_TRUE(s.wait_for_text("b")) << s.screen();
+    s.settle();
+    int before = descriptors_of(s.pid());
+    ASSERT_GT(before, 0);
+    s.keys("^X#sort<CR>");
+    ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "a"; })) << s.screen();
+    // The buffer has changed: "n" to "Discard changes" fails the read.
+    s.keys("^X#sort<CR>");
+    ASSERT_TRUE(s.wait_for_text("Discard changes")) << s.screen();
+    s.keys("n");
+    ASSERT_TRUE(s.wait_for_text("(Execution failed)")) << s.screen();
+    s.keys("^X@echo out<CR>");
+    ASSERT_TRUE(s.wait_for_text("command (View)")) << s.screen();
+    s.keys("^X!true<CR>");
+    ASSERT_TRUE(s.wait_for_text("(End)")) << s.screen();
+    s.keys("<CR>");
+    s.settle();
+    EXPECT_TRUE(tmp.entries().empty());
+    EXPECT_EQ(descriptors_of(s.pid()), before);
 }
 
 }  // namespace

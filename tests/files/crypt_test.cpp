@@ -102,4 +102,38 @@ TEST(CryptTest, AnEmptyKeyReplyCancels)
     EXPECT_STREQ(current_buffer->crypt_key, "");
 }
 
+TEST(CryptTest, PrepareCryptLeavesTheStateOfOnePassOverTheStoredKey)
+{
+    fresh_editor();
+    current_buffer->modes |= MODE_CRYPT;
+    strcpy(current_buffer->crypt_key, "stored key");
+    ASSERT_EQ(prepare_crypt(), TRUE);
+    std::string primed = "some text";
+    crypt_bytes(primed.data(), static_cast<int>(primed.size()));
+
+    std::string key = "stored key", expected = "some text";
+    crypt_bytes(nullptr, 0);
+    crypt_bytes(key.data(), static_cast<int>(key.size()));
+    crypt_bytes(expected.data(), static_cast<int>(expected.size()));
+    EXPECT_EQ(primed, expected);
+}
+
+TEST(CryptTest, TheKeyPromptIsClearedAfterwardsAndEchoComesBackOnEveryPath)
+{
+    struct Case {
+        const char *keys;
+        int result;
+    } cases[] = {{"secret\r", TRUE}, {"\r", FALSE}, {"sec\x07", ABORT}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        fresh_editor();
+        fake.queue(c.keys);
+        EXPECT_EQ(set_encryption_key(FALSE, 1), c.result);
+        EXPECT_NE(fake.output.find("Encryption String: "), std::string::npos);
+        EXPECT_EQ(display_input, 1);
+        if (c.result == TRUE) EXPECT_EQ(fake.row(23), "");
+        if (c.result != TRUE) EXPECT_STREQ(current_buffer->crypt_key, "");
+    }
+}
+
 }  // namespace

@@ -136,4 +136,72 @@ TEST_F(LockTest, ADirectoryWithoutWritePermissionReadsWithoutALock)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST_F(LockTest, TheTableHoldsAHundredLocks)
+{
+    for (int i = 0; i < 100; ++i) {
+        std::string file = path(("f" + std::to_string(i)).c_str());
+        ASSERT_EQ(lock_file(file.c_str()), TRUE) << i;
+    }
+    std::string first = path("f0"), more = path("one-more");
+    EXPECT_EQ(lock_file(first.c_str()), TRUE);  // held already
+    EXPECT_EQ(lock_file(more.c_str()), ABORT);
+    EXPECT_EQ(fake.row(23), "LOCK ERROR: Lock table full");
+    EXPECT_FALSE(exists(more + ".lock~"));
+    EXPECT_EQ(release_locks(), TRUE);
+    EXPECT_FALSE(exists(path("f99.lock~")));
+    EXPECT_EQ(lock_file(more.c_str()), TRUE);  // the table is empty again
+}
+
+TEST_F(LockTest, LockErrorsShowTheSystemMessage)
+{
+    std::string plain = path("plain");
+    put(plain, "");
+    struct Case {
+        std::string file;
+        const char *shown;
+    } cases[] = {
+        {plain + "/inside", "LOCK ERROR: cannot access lock file - Not a directory"},
+        {path(std::string(300, 'n').c_str()), "LOCK ERROR: cannot access lock file - File name too long"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(lock_file(c.file.c_str()), ABORT);
+        EXPECT_EQ(fake.row(23), c.shown);
+    }
+}
+
+TEST_F(LockTest, ANumberWithoutASystemMessageSaysSo)
+{
+    std::string file = path("h.txt");
+    ASSERT_EQ(mkdir((file + ".lock~").c_str(), 0755), 0);
+    errno = 99999;  // what is left over when the lock file is a directory
+    EXPECT_EQ(lock_file(file.c_str()), ABORT);
+    EXPECT_EQ(fake.row(23), "LOCK ERROR: not a regular file - (can not get system error message)");
+}
+
+TEST_F(LockTest, AFailedRemovalIsShownAndTheOthersAreStillRemoved)
+{
+    std::string a = path("a"), b = path("b");
+    ASSERT_EQ(lock_file(a.c_str()), TRUE);
+    ASSERT_EQ(lock_file(b.c_str()), TRUE);
+    ASSERT_EQ(unlink((a + ".lock~").c_str()), 0);
+    ASSERT_EQ(mkdir((a + ".lock~").c_str(), 0755), 0);
+    EXPECT_EQ(release_locks(), FALSE);
+    EXPECT_EQ(fake.row(23), "LOCK ERROR: cannot remove lock file - Is a directory");
+    EXPECT_FALSE(exists(b + ".lock~"));
+    EXPECT_EQ(release_locks(), TRUE);  // the table was emptied
+}
+
+// Only the editor's own error texts begin with "LOCK" by design; a lock file
+// may hold anything, and what it holds names the holder.
+TEST_F(LockTest, ALockFileThatReadsLikeAnErrorStillNamesItsHolder)
+{
+    std::string file = path("i.txt");
+    put(file + ".lock~", "LOCKSMITH@vault");
+    fake.queue("y");
+    EXPECT_EQ(lock_file(file.c_str()), TRUE);
+    EXPECT_NE(fake.row(23).find("File in use by LOCKSMITH@vault, override?"), std::string::npos);
+    EXPECT_EQ(slurp(file + ".lock~"), "LOCKSMITH@vault");
+}
+
 }  // namespace
