@@ -109,6 +109,52 @@ void build_reversed_pattern(int count)
 
 PatternElement literal_element(char c) { return PatternElement{MC_LITERAL, static_cast<uint8_t>(c), nullptr}; }
 
+// Compiles the pattern character at *cursor, other than a closure '*', into
+// e; a class moves *cursor to its ']'. Sets *can_repeat when a '*' after it
+// may repeat it. FALSE for a class that does not compile.
+int compile_element(const char **cursor, PatternElement *e, bool *can_repeat)
+{
+    const char *p = *cursor;
+    *can_repeat = true;
+    *e = PatternElement{MC_END, 0, nullptr};
+    switch (*p) {
+    case '[':
+        if (!compile_class(cursor, e)) return FALSE;
+        pattern_is_magic = TRUE;
+        return TRUE;
+    case '^':
+        if (p != search_pattern) break;  // an anchor only at the start
+        e->type = MC_LINE_START;
+        pattern_is_magic = TRUE;
+        *can_repeat = false;
+        return TRUE;
+    case '$':
+        if (p[1] != '\0') break;  // an anchor only at the end
+        e->type = MC_LINE_END;
+        pattern_is_magic = TRUE;
+        *can_repeat = false;
+        return TRUE;
+    case '.':
+        e->type = MC_ANY;
+        pattern_is_magic = TRUE;
+        return TRUE;
+    case '*':
+        break;  // a '*' with nothing to repeat stands for itself
+    case '\\':
+        if (p[1] != '\0') {
+            *cursor = ++p;
+            pattern_is_magic = TRUE;
+        }
+        *can_repeat = *p != '\n';
+        break;
+    default:
+        *can_repeat = *p != '\n';
+        break;
+    }
+    *e = literal_element(*p);
+    return TRUE;
+}
+
 }  // namespace
 
 int compile_pattern()
@@ -119,63 +165,18 @@ int compile_pattern()
     int count = 0;
     PatternElement *previous = nullptr;
     for (const char *p = search_pattern; *p != '\0'; ++p) {
-        PatternElement *e = &compiled_pattern[count];
-        bool can_repeat = true;
-        *e = PatternElement{MC_END, 0, nullptr};
-        switch (*p) {
-        case '[':
-            if (!compile_class(&p, e)) {
-                *e = PatternElement{MC_END, 0, nullptr};
-                discard_compiled_pattern();
-                return FALSE;
-            }
+        if (*p == '*' && closure_allowed) {
+            previous->type |= MC_CLOSURE;  // no element of its own
             pattern_is_magic = TRUE;
-            break;
-        case '^':
-            if (p == search_pattern) {
-                e->type = MC_LINE_START;
-                pattern_is_magic = TRUE;
-                can_repeat = false;
-            } else {
-                *e = literal_element(*p);
-            }
-            break;
-        case '$':
-            if (p[1] == '\0') {
-                e->type = MC_LINE_END;
-                pattern_is_magic = TRUE;
-                can_repeat = false;
-            } else {
-                *e = literal_element(*p);
-            }
-            break;
-        case '.':
-            e->type = MC_ANY;
-            pattern_is_magic = TRUE;
-            break;
-        case '*':
-            if (closure_allowed) {
-                previous->type |= MC_CLOSURE;
-                pattern_is_magic = TRUE;
-                closure_allowed = false;
-                continue;  // no element of its own
-            }
-            *e = literal_element(*p);
-            break;
-        case '\\':
-            if (p[1] != '\0') {
-                ++p;
-                pattern_is_magic = TRUE;
-            }
-            *e = literal_element(*p);
-            can_repeat = *p != '\n';
-            break;
-        default:
-            *e = literal_element(*p);
-            can_repeat = *p != '\n';
-            break;
+            closure_allowed = false;
+            continue;
         }
-        closure_allowed = can_repeat;
+        PatternElement *e = &compiled_pattern[count];
+        if (!compile_element(&p, e, &closure_allowed)) {
+            *e = PatternElement{MC_END, 0, nullptr};
+            discard_compiled_pattern();
+            return FALSE;
+        }
         previous = e;
         ++count;
     }
