@@ -51,7 +51,7 @@ std::string identity()
         login = pw != nullptr ? pw->pw_name : "unknown";
     }
     char host[65] = "";
-    if (gethostname(host, 64) != 0) host[0] = '\0';
+    if (gethostname(host, sizeof host) != 0) host[0] = '\0';  // a 64-byte name fits whole
     host[64] = '\0';
     return std::string(login) + "@" + host;
 }
@@ -103,12 +103,15 @@ const char *take_lock(const char *file_name)
     struct stat st;
     if (lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "LOCK ERROR: not a regular file";
     mode_t old_mask = umask(0);
-    FileDescriptor lock(open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
+    // Non-blocking, and checked again once open: something put in place of
+    // the lock file since the test above (a pipe, a device) must not hang us.
+    FileDescriptor lock(open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     umask(old_mask);
     if (lock.fd < 0) {
         if (errno == ELOOP) return "LOCK ERROR: not a regular file";
         return refusal_means_unlockable(errno) ? nullptr : "LOCK ERROR: cannot access lock file";
     }
+    if (fstat(lock.fd, &st) != 0 || !S_ISREG(st.st_mode)) return "LOCK ERROR: not a regular file";
     ssize_t got = read(lock.fd, holder, IDENTITY_READ_MAX);
     if (got > 0) {
         holder[got] = '\0';

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +115,14 @@ TEST_F(LockTest, ASymbolicLinkIsRefused)
     EXPECT_FALSE(exists(target));
 }
 
+TEST_F(LockTest, APipeInPlaceOfTheLockFileIsRefusedWithoutWaiting)
+{
+    std::string file = path("pipe.txt");
+    ASSERT_EQ(mkfifo((file + ".lock~").c_str(), 0666), 0);
+    EXPECT_EQ(lock_file(file.c_str()), ABORT);
+    EXPECT_NE(fake.row(23).find("LOCK ERROR: not a regular file"), std::string::npos);
+}
+
 // Run as a user who cannot write into the directory: as root, a child that
 // drops to the unprivileged uid does the locking.
 TEST_F(LockTest, ADirectoryWithoutWritePermissionReadsWithoutALock)
@@ -202,6 +211,26 @@ TEST_F(LockTest, ALockFileThatReadsLikeAnErrorStillNamesItsHolder)
     EXPECT_EQ(lock_file(file.c_str()), TRUE);
     EXPECT_NE(fake.row(23).find("File in use by LOCKSMITH@vault, override?"), std::string::npos);
     EXPECT_EQ(slurp(file + ".lock~"), "LOCKSMITH@vault");
+}
+
+// In a child with its own host name: the longest name a host can have.
+TEST_F(LockTest, TheIdentityKeepsAHostNameOfSixtyFourBytes)
+{
+    std::string file = path("j.txt");
+    const std::string host(64, 'h');
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWUTS) != 0 || sethostname(host.data(), host.size()) != 0) _exit(10);
+        _exit(lock_file(file.c_str()) == TRUE ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::string content = slurp(file + ".lock~");
+    EXPECT_GE(content.size(), host.size() + 1);
+    EXPECT_EQ(content.substr(content.size() - host.size() - 1), "@" + host);
 }
 
 }  // namespace
