@@ -130,10 +130,16 @@ void on_hangup()
 }
 
 // Records the signal for the key reader, which then runs the emergency
-// save; a second signal while that save runs ends the process at once.
+// save. A termination signal while that save runs ends the process at once.
+// A further hang-up does not: when a terminal closes, the kernel and the
+// shell each send one, and the second must not cut the save short (the save
+// reads no keys and draws nothing, so it always finishes).
 void emergency_signal(int signo)
 {
-    if (emergency_mode) _exit(1);
+    if (emergency_mode) {
+        if (signo == SIGHUP) return;
+        _exit(1);
+    }
     hangup_pending = 1;
 }
 

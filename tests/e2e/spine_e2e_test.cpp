@@ -1,5 +1,7 @@
 // The editor as a whole: starting, typing, leaving, and the emergency save.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <signal.h>
 
 #include <filesystem>
@@ -199,6 +201,31 @@ TEST(Spine, HangUpAndTerminationSaveChangedFileBuffers)
         EXPECT_FALSE(has_lock_file(s));
         EXPECT_TRUE(s.tty_canonical());
     }
+}
+
+// Closing a terminal sends a hang-up from the kernel and another from the
+// shell; the second must not cut the save of a large file short.
+TEST(Spine, ASecondHangUpDuringTheSaveDoesNotStopIt)
+{
+    std::string big;
+    for (int i = 0; i < 200000; ++i) big += "a line of text that makes the save take a while\n";
+    SessionOptions o;
+    o.files = {{"big.txt", big}};
+    o.args = {"big.txt"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("a line of text", 20000)) << s.screen();
+    s.keys("X");
+    ASSERT_TRUE(s.wait_for_row(0, "Xa line of text that makes the save take a while")) << s.screen();
+    s.signal(SIGHUP);
+    for (int i = 0; i < 20; ++i) {
+        usleep(2000);
+        s.signal(SIGHUP);
+    }
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status, 20000)) << s.screen();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(s.read_file("big.txt"), "X" + big);
+    EXPECT_FALSE(has_lock_file(s));
 }
 
 TEST(Spine, ResizeRedrawsWithTheModeLineAboveTheNewMessageLine)
