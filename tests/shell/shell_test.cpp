@@ -14,7 +14,9 @@
 
 #include "buffers/buffer.hpp"
 #include "buffers/window.hpp"
+#include "command/bindings.hpp"
 #include "command/commands.hpp"
+#include "command/loop.hpp"
 #include "display/terminal.hpp"
 #include "files/temp_dir.hpp"
 #include "macro/command_line.hpp"
@@ -302,6 +304,21 @@ TEST_F(ShellTest, PipeCommandWithNoOutputGivesAnEmptyBuffer)
     expect_clean();
 }
 
+// The buffer hook sees the output, as after finding a file.
+TEST_F(ShellTest, PipeCommandRunsTheBufferHookOnTheOutput)
+{
+    static std::string seen;
+    seen = "(not run)";
+    ASSERT_EQ(bind_key(HOOK_BUFFER, [](int, int) -> int {
+                  seen = buffer_text();
+                  return TRUE;
+              }),
+              TRUE);
+    fake.queue("echo output\r");
+    ASSERT_EQ(pipe_command(FALSE, 1), TRUE);
+    EXPECT_EQ(seen, "output");
+}
+
 // ---- filter-buffer ---------------------------------------------------------------
 
 class FilterTest : public ShellTest {
@@ -386,6 +403,21 @@ TEST_F(FilterTest, TheAnswerToDiscardChangesDecidesTheOutcome)
         if (c.message != nullptr) EXPECT_EQ(fake.row(23), c.message);
         expect_clean();
     }
+}
+
+// The filter input is written as any write of the buffer is, enciphered for a
+// CRYPT buffer, and the output is read back through the same key.
+TEST_F(FilterTest, ACryptBufferGoesThroughTheFilterEnciphered)
+{
+    current_buffer->modes |= MODE_CRYPT;
+    fake.queue("key\rtee " + dir.file("seen") + "\r");
+    ASSERT_EQ(set_encryption_key(FALSE, 1), TRUE);
+    ASSERT_EQ(filter_buffer(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_text(), "pear\napple\nfig");
+    std::string seen = get_file(dir.file("seen"));
+    EXPECT_EQ(seen.size(), std::string("pear\napple\nfig\n").size());
+    EXPECT_EQ(seen.find("apple"), std::string::npos);
+    expect_clean();
 }
 
 // ---- i-shell -------------------------------------------------------------------
