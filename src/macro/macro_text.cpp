@@ -54,6 +54,20 @@ struct OpenLoop {
 
 bool starts_with(const char *s, const char *prefix) { return strncmp(s, prefix, strlen(prefix)) == 0; }
 
+// Pairs the "!endwhile" at line `end` with the innermost open loop, and
+// sends every break inside that loop to it; they leave the stack.
+void close_loop(MacroText *text, const OpenLoop *stack, int *depth, int end)
+{
+    while (*depth > 0) {
+        OpenLoop open = stack[--*depth];
+        text->partner[open.line] = end;
+        if (open.is_while) {
+            text->partner[end] = open.line;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 int scan_loops(MacroText *text, const char *buffer_name)
@@ -82,15 +96,7 @@ int scan_loops(MacroText *text, const char *buffer_name)
                 message_write("%%!ENDWHILE with no preceding !WHILE in '%s'", buffer_name);
                 status = FALSE;
             }
-            // Close the loop and every break inside it.
-            while (depth > 0) {
-                OpenLoop open = stack[--depth];
-                text->partner[open.line] = i;
-                if (open.is_while) {
-                    text->partner[i] = open.line;
-                    break;
-                }
-            }
+            close_loop(text, stack, &depth, i);
         }
     }
     if (status == TRUE && depth > 0) {

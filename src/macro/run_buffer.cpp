@@ -219,6 +219,46 @@ bool abort_typed()
     return true;
 }
 
+// Runs the line at run.line, whose text past its blanks is `s`, and moves
+// run.line on; sets *done when the line ends the run.
+int run_line(Run &run, const char *s, bool *done)
+{
+    Directive directive = NO_DIRECTIVE;
+    if (*s == '!') {
+        directive = match_directive(s + 1);
+        if (directive == NO_DIRECTIVE) {
+            message_write("%%Unknown Directive");
+            return FALSE;
+        }
+        if (directive == ENDM) {
+            storing_macro = FALSE;
+            macro_store_buffer = nullptr;
+            ++run.line;
+            return TRUE;
+        }
+    }
+    if (storing_macro) {
+        if (store_line(s) != TRUE) return FALSE;
+        ++run.line;
+        return TRUE;
+    }
+    if (*s == '*') {
+        ++run.line;
+        return TRUE;
+    }
+    if (directive != NO_DIRECTIVE) {
+        command_cursor = operand_of(s);
+        return run_directive(run, directive, done);
+    }
+    int status = execute_line(s);
+    if (status != TRUE) {
+        show_failing_line(run);
+        return status;
+    }
+    ++run.line;
+    return TRUE;
+}
+
 // Runs the copied lines; the result of the run.
 int run_lines(Run &run)
 {
@@ -236,43 +276,10 @@ int run_lines(Run &run)
             continue;
         }
         if (macro_debug && trace_line(run, s) == FALSE) return FALSE;
-        Directive directive = NO_DIRECTIVE;
-        if (*s == '!') {
-            directive = match_directive(s + 1);
-            if (directive == NO_DIRECTIVE) {
-                message_write("%%Unknown Directive");
-                return FALSE;
-            }
-            if (directive == ENDM) {
-                storing_macro = FALSE;
-                macro_store_buffer = nullptr;
-                ++run.line;
-                continue;
-            }
-        }
-        if (storing_macro) {
-            if (store_line(s) != TRUE) return FALSE;
-            ++run.line;
-            continue;
-        }
-        if (*s == '*') {
-            ++run.line;
-            continue;
-        }
-        if (directive != NO_DIRECTIVE) {
-            command_cursor = operand_of(s);
-            bool done = false;
-            int status = run_directive(run, directive, &done);
-            if (status != TRUE) return status;
-            if (done) return TRUE;
-            continue;
-        }
-        int status = execute_line(s);
-        if (status != TRUE) {
-            show_failing_line(run);
-            return status;
-        }
-        ++run.line;
+        bool done = false;
+        int status = run_line(run, s, &done);
+        if (status != TRUE) return status;
+        if (done) return TRUE;
     }
     return TRUE;
 }
