@@ -65,6 +65,7 @@ int show_output(const TempFile &output)
 void take_terminal_back()
 {
     term.open();
+    term.keyboard_open();  // back to the editor's own screen on terminals that keep two
     term.flush();
     screen_garbage = TRUE;
 }

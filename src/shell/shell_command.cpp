@@ -73,6 +73,7 @@ int execute_program(int f, int n)
     run_shell_line(line);
     term.open();
     wait_for_end_key();
+    term.keyboard_open();  // back to the editor's own screen on terminals that keep two
     screen_garbage = TRUE;
     return TRUE;
 }

@@ -140,7 +140,7 @@ TEST_F(ShellTest, ShellCommandFromACommandLineDoesNotWait)
     EXPECT_EQ(hand_back(), (Ops{"flush", "close", "keyboard_close", "open", "keyboard_open"}));
 }
 
-TEST_F(ShellTest, ExecuteProgramAlwaysWaitsAndLeavesTheKeyboardAlone)
+TEST_F(ShellTest, ExecuteProgramAlwaysWaitsThenTakesTheKeyboardBack)
 {
     struct Case {
         const char *how;
@@ -162,7 +162,7 @@ TEST_F(ShellTest, ExecuteProgramAlwaysWaitsAndLeavesTheKeyboardAlone)
         ASSERT_EQ(c.run(), TRUE);
         EXPECT_TRUE(marker_exists());
         EXPECT_TRUE(fake.input.empty());
-        EXPECT_EQ(hand_back(), (Ops{"flush", "close", "open", "flush"}));
+        EXPECT_EQ(hand_back(), (Ops{"flush", "close", "open", "flush", "keyboard_open"}));
         EXPECT_NE(fake.output.find('\n'), std::string::npos);
         EXPECT_NE(fake.output.find("(End)"), std::string::npos);
         EXPECT_LT(fake.output.find('\n'), fake.output.find("(End)"));
@@ -230,7 +230,7 @@ TEST_F(ShellTest, PipeCommandShowsTheOutputInAViewBufferNamedCommand)
     EXPECT_TRUE(current_buffer->modes & MODE_VIEW);
     for (Window *w = window_list; w != nullptr; w = w->next) EXPECT_TRUE(w->flags & WINDOW_MODE);
     EXPECT_EQ(fake.row(23), "(Read 2 lines)");
-    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "open", "flush", "keyboard_close"}));
+    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "open", "keyboard_open", "flush"}));
     EXPECT_TRUE(screen_garbage);
     expect_clean();
 }
@@ -339,7 +339,7 @@ TEST_F(FilterTest, SortsTheTextKeepsTheFileNameAndMarksTheBufferChanged)
     EXPECT_STREQ(current_buffer->file_name, "fruit.txt");
     EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
     EXPECT_TRUE(current_window->flags & WINDOW_MODE);
-    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "open", "flush", "keyboard_close"}));
+    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "open", "keyboard_open", "flush"}));
     EXPECT_NE(fake.output.find('\n'), std::string::npos);
     EXPECT_TRUE(screen_garbage);
     expect_clean();
