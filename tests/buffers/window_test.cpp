@@ -213,7 +213,9 @@ TEST_F(WindowTest, GrowAndShrinkTradeRowsWithTheNeighbour)
         EXPECT_EQ(c.command(TRUE, c.n), c.result);
         EXPECT_EQ(layout(), c.expected);
         EXPECT_EQ(current_index(), c.current);
-        if (*c.message != '\0') EXPECT_EQ(message_line(), c.message);
+        if (*c.message != '\0') {
+            EXPECT_EQ(message_line(), c.message);
+        }
         expect_tiled();
     }
 }
@@ -485,8 +487,9 @@ TEST_F(WindowTest, SwitchingCommandsRunTheHookAndMarkModeLines)
         hook_runs = 0;
         EXPECT_EQ(c.command(c.f, c.n), TRUE);
         EXPECT_EQ(hook_runs, c.hooks);
-        if (c.marks_all)
+        if (c.marks_all) {
             for (Window *w = window_list; w != nullptr; w = w->next) EXPECT_NE(w->flags & WINDOW_MODE, 0);
+        }
         EXPECT_EQ(current_buffer, current_window->buffer);
     }
     reset_bindings();

@@ -122,7 +122,9 @@ TEST_F(Update, ShiftKeepsPointOnNarrowScreens)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fresh_editor(24, c.columns);
-        if (c.derived) ASSERT_EQ(change_screen_width(TRUE, c.columns), TRUE);
+        if (c.derived) {
+            ASSERT_EQ(change_screen_width(TRUE, c.columns), TRUE);
+        }
         set_text(line_of_digits(400));
         update(FALSE);
         for (int column = c.columns - 2; column < c.columns + 300; ++column) {
@@ -131,7 +133,9 @@ TEST_F(Update, ShiftKeepsPointOnNarrowScreens)
             current_window->flags |= WINDOW_MOVE;
             update(FALSE);
             ASSERT_LE(fake.cursor_col, c.columns - 2);
-            if (left_bound > 0) ASSERT_GE(fake.cursor_col, 1);
+            if (left_bound > 0) {
+                ASSERT_GE(fake.cursor_col, 1);
+            }
             ASSERT_EQ(fake.grid[0][fake.cursor_col], static_cast<char>('0' + column % 10));
         }
     }

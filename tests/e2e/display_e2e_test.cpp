@@ -17,7 +17,10 @@ std::string numbered_lines(int n)
 
 TEST(DisplayE2E, ScrollingLineByLineShowsTheRightLinesAndExitRestoresTheRegion)
 {
-    Session s({.args = {"lines.txt"}, .files = {{"lines.txt", numbered_lines(100)}}});
+    SessionOptions o;
+    o.args = {"lines.txt"};
+    o.files = {{"lines.txt", numbered_lines(100)}};
+    Session s(o);
     ASSERT_TRUE(s.wait_for_row(0, "line 1")) << s.screen();
     s.keys_one_by_one(std::string(30, '\x0e'), 20);  // ^N thirty times
     ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 21; })) << s.screen();

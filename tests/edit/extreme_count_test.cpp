@@ -30,7 +30,9 @@ void expect_positions_valid()
     ASSERT_TRUE(mark_found);
     EXPECT_GE(w->dot_offset, 0);
     EXPECT_LE(w->dot_offset, w->dot_line->used);
-    if (w->mark_line != nullptr) EXPECT_LE(w->mark_offset, w->mark_line->used);
+    if (w->mark_line != nullptr) {
+        EXPECT_LE(w->mark_offset, w->mark_line->used);
+    }
 }
 
 TEST_F(ExtremeCountTest, CommandsSurviveExtremeCounts)

@@ -185,7 +185,9 @@ TEST_F(WordTest, DeleteNextWord)
         EXPECT_EQ(run_command(delete_next_word, TRUE, c.n), c.result);
         EXPECT_EQ(buffer_text(), c.expected);
         EXPECT_EQ(kill_text().substr(0, std::string(c.killed).size()), c.killed);
-        if (c.result == TRUE) EXPECT_EQ(point(), c.start);
+        if (c.result == TRUE) {
+            EXPECT_EQ(point(), c.start);
+        }
     }
 }
 

@@ -88,7 +88,9 @@ TEST_F(CommandLineTest, CommandLineTable)
         std::string shown = buffer_text();
         shown.insert(static_cast<size_t>(current_window->dot_offset), "|");
         EXPECT_EQ(shown, c.text);
-        if (c.message != nullptr) EXPECT_EQ(message_line(), c.message);
+        if (c.message != nullptr) {
+            EXPECT_EQ(message_line(), c.message);
+        }
         EXPECT_EQ(command_line_mode, FALSE);
         EXPECT_EQ(command_cursor, nullptr);
     }
