@@ -8,6 +8,7 @@
 #include "command/keys.hpp"
 #include "command/prompt.hpp"
 #include "display/message.hpp"
+#include "files/lock.hpp"
 #include "macro/macro_fixture.hpp"
 
 namespace {
@@ -127,6 +128,7 @@ TEST_F(CommandLineTest, FindFileTakesItsNameFromAVariable)
     EXPECT_EQ(execute_line("find-file %f"), TRUE);
     EXPECT_STREQ(current_buffer->file_name, path);
     EXPECT_EQ(buffer_text(), "file text");
+    release_locks();  // find-file locked it
     unlink(path);
 }
 
