@@ -1,3 +1,4 @@
+// The definitions and start-up values of the global editor state.
 #include "core/globals.hpp"
 
 const char *const mode_names[MODE_COUNT] = {"WRAP", "CMODE", "SPELL", "EXACT", "VIEW",

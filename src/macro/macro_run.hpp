@@ -1,5 +1,5 @@
-#pragma once
 // Running command files and macro buffers.
+#pragma once
 #include "core/globals.hpp"
 
 extern int storing_macro;         // lines being run are stored into macro_store_buffer instead

@@ -1,3 +1,4 @@
+// The macro trace: a line about to run is shown, and the key that answers it is read.
 #include "macro/trace.hpp"
 
 #include "command/keys.hpp"
