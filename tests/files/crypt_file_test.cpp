@@ -36,7 +36,9 @@ TEST_F(CryptFileTest, AFileWrittenWithAKeyReadsBackWithIt)
     EXPECT_NE(on_disk.substr(0, plain.size()), plain);
     for (size_t i = 0; i < plain.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(plain[i]);
-        if (c < 0x20 || c >= 0x7F) EXPECT_EQ(on_disk[i], plain[i]) << "byte " << i;
+        if (c < 0x20 || c >= 0x7F) {
+            EXPECT_EQ(on_disk[i], plain[i]) << "byte " << i;
+        }
     }
 
     fresh_editor();

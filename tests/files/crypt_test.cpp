@@ -131,8 +131,11 @@ TEST(CryptTest, TheKeyPromptIsClearedAfterwardsAndEchoComesBackOnEveryPath)
         EXPECT_EQ(set_encryption_key(FALSE, 1), c.result);
         EXPECT_NE(fake.output.find("Encryption String: "), std::string::npos);
         EXPECT_EQ(display_input, 1);
-        if (c.result == TRUE) EXPECT_EQ(fake.row(23), "");
-        if (c.result != TRUE) EXPECT_STREQ(current_buffer->crypt_key, "");
+        if (c.result == TRUE) {
+            EXPECT_EQ(fake.row(23), "");
+        } else {
+            EXPECT_STREQ(current_buffer->crypt_key, "");
+        }
     }
 }
 

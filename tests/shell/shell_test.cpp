@@ -400,7 +400,9 @@ TEST_F(FilterTest, TheAnswerToDiscardChangesDecidesTheOutcome)
         EXPECT_EQ(buffer_text(), c.text);
         EXPECT_STREQ(current_buffer->file_name, "fruit.txt");
         EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
-        if (c.message != nullptr) EXPECT_EQ(fake.row(23), c.message);
+        if (c.message != nullptr) {
+            EXPECT_EQ(fake.row(23), c.message);
+        }
         expect_clean();
     }
 }
