@@ -14,3 +14,7 @@ int make_buffer_list(int all);       // rebuilds the text of list_buffer
 // Makes `w` show `b`: the buffer's window count grows, and the window takes
 // the buffer's saved point and mark, or those of another window showing it.
 void attach_window(Window *w, Buffer *b);
+
+// Makes `b` the current window's buffer, with the window on b's point, without
+// reading its file or running the buffer-change hook.
+void enter_buffer(Buffer *b);

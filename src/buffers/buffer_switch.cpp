@@ -55,3 +55,13 @@ int switch_buffer(Buffer *b)
     run_hook(HOOK_BUFFER);
     return TRUE;
 }
+
+void enter_buffer(Buffer *b)
+{
+    Window *w = current_window;
+    leave_window(w);
+    current_buffer = b;
+    attach_window(w, b);
+    w->top_line = w->dot_line;
+    w->flags |= WINDOW_HARD | WINDOW_MODE;
+}

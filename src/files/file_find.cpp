@@ -54,16 +54,6 @@ int choose_buffer(const char *file_name, char *name, Buffer **b)
     return TRUE;
 }
 
-// Makes `b` the current window's buffer, with the window on its text.
-void enter_buffer(Buffer *b)
-{
-    Window *w = current_window;
-    leave_window(w);
-    current_buffer = b;
-    attach_window(w, b);
-    w->top_line = w->dot_line;
-    w->flags |= WINDOW_HARD | WINDOW_MODE;
-}
 
 }  // namespace
 

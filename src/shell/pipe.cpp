@@ -46,12 +46,7 @@ int show_output(const TempFile &output)
         message_write("Cannot create buffer");
         return FALSE;
     }
-    Window *w = current_window;
-    leave_window(w);
-    current_buffer = b;
-    attach_window(w, b);
-    w->top_line = w->dot_line;
-    w->flags |= WINDOW_HARD | WINDOW_MODE;
+    enter_buffer(b);
     int status = read_into_buffer(output.path.c_str(), FALSE);
     velmo::strncpy(b->file_name, PIPE_BUFFER, FILE_NAME_SIZE - 1);
     b->active = 1;

@@ -101,34 +101,16 @@ protected:
     std::string log_;
 };
 
-std::vector<uint64_t> seeds_to_run()
-{
-    const char *range = getenv("VELMO_FUZZ_SEEDS");
-    if (range == nullptr) return {1, 2, 3, 4, 5, 6, 7, 8};
-    std::string text = range;
-    size_t dash = text.find('-');
-    uint64_t first = std::strtoull(text.c_str(), nullptr, 10);
-    uint64_t last = dash == std::string::npos ? first : std::strtoull(text.c_str() + dash + 1, nullptr, 10);
-    std::vector<uint64_t> out;
-    for (uint64_t s = first; s <= last; s++) out.push_back(s);
-    return out;
-}
-
-int steps_per_seed()
-{
-    const char *steps = getenv("VELMO_FUZZ_STEPS");
-    return steps != nullptr ? atoi(steps) : 200;
-}
 
 }  // namespace
 
 TEST_F(CommandFuzz, SeededKeyStreamsRunThroughTheMainLoop)
 {
-    for (uint64_t seed : seeds_to_run()) {
+    for (uint64_t seed : key_fuzz::fuzz_seeds(8)) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         if (getenv("VELMO_FUZZ_VERBOSE") != nullptr) fprintf(stderr, "seed %llu\n", (unsigned long long)seed);
         log_.clear();
-        EXPECT_TRUE(run(seed, steps_per_seed()));
+        EXPECT_TRUE(run(seed, key_fuzz::fuzz_steps(200)));
         if (getenv("VELMO_FUZZ_VERBOSE") != nullptr) {
             for (int r = 0; r < fake.rows; r++) fprintf(stderr, "|%s\n", fake.row(r).c_str());
         }

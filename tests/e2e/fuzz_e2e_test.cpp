@@ -114,33 +114,15 @@ std::string run_seed(uint64_t seed, int steps, std::string *log)
     return "";
 }
 
-std::vector<uint64_t> seeds_to_run()
-{
-    const char *range = getenv("VELMO_FUZZ_SEEDS");
-    if (range == nullptr) return {1, 2, 3, 4};
-    std::string text = range;
-    size_t dash = text.find('-');
-    uint64_t first = std::strtoull(text.c_str(), nullptr, 10);
-    uint64_t last = dash == std::string::npos ? first : std::strtoull(text.c_str() + dash + 1, nullptr, 10);
-    std::vector<uint64_t> out;
-    for (uint64_t s = first; s <= last; s++) out.push_back(s);
-    return out;
-}
-
-int steps_per_seed()
-{
-    const char *steps = getenv("VELMO_FUZZ_STEPS");
-    return steps != nullptr ? atoi(steps) : 150;
-}
 
 }  // namespace
 
 TEST(KeyFuzz, TheEditorSurvivesSeededKeyStreamsAndExitsCleanly)
 {
-    for (uint64_t seed : seeds_to_run()) {
+    for (uint64_t seed : key_fuzz::fuzz_seeds(4)) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::string log;
-        std::string failure = run_seed(seed, steps_per_seed(), &log);
+        std::string failure = run_seed(seed, key_fuzz::fuzz_steps(150), &log);
         EXPECT_EQ(failure, "") << "keys sent: " << log;
     }
 }

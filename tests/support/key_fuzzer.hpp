@@ -8,11 +8,37 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace key_fuzz {
+
+// The seeds to run: VELMO_FUZZ_SEEDS=first-last (or one number) for a longer
+// local hunt, else the first `count` seeds.
+inline std::vector<uint64_t> fuzz_seeds(uint64_t count)
+{
+    std::vector<uint64_t> out;
+    const char *range = getenv("VELMO_FUZZ_SEEDS");
+    if (range == nullptr) {
+        for (uint64_t s = 1; s <= count; s++) out.push_back(s);
+        return out;
+    }
+    std::string text = range;
+    size_t dash = text.find('-');
+    uint64_t first = std::strtoull(text.c_str(), nullptr, 10);
+    uint64_t last = dash == std::string::npos ? first : std::strtoull(text.c_str() + dash + 1, nullptr, 10);
+    for (uint64_t s = first; s <= last; s++) out.push_back(s);
+    return out;
+}
+
+// Actions per seed: VELMO_FUZZ_STEPS, else `steps`.
+inline int fuzz_steps(int steps)
+{
+    const char *text = getenv("VELMO_FUZZ_STEPS");
+    return text != nullptr ? atoi(text) : steps;
+}
 
 // The bytes of a key notation: ^X a control character (^? is DEL), M-k ESC
 // and the key k, <CR> <LF> <ESC> <DEL> <TAB> <SP> <BS> <LT> <UP> <DOWN>

@@ -80,14 +80,7 @@ void set_text(const std::string &text)
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    for (Window *w = window_list; w != nullptr; w = w->next) {
-        if (w->buffer != b) continue;
-        w->top_line = w->dot_line = b->header->next;
-        w->dot_offset = 0;
-        w->mark_line = nullptr;
-        w->mark_offset = 0;
-        w->flags |= WINDOW_HARD;
-    }
+    reset_buffer_windows(b);
     b->flags &= ~BUFFER_CHANGED;
 }
 
