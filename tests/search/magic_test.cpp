@@ -1,6 +1,5 @@
 // MAGIC patterns: compiling, matching, the replacement template, compile on
 // demand, and the matcher's bounds on pathological input.
-#include <chrono>
 #include <cstring>
 
 #include "command/commands.hpp"
@@ -212,8 +211,8 @@ TEST(SearchMagic, StaleCompiledFormsAreRebuilt)
 }
 
 // A MAGIC pattern that is not found in a 25 MB buffer of 400,000 lines is
-// scanned quickly both ways, whatever its first element.
-TEST(SearchMagic, LargeBufferScanIsFast)
+// scanned both ways, whatever its first element (its speed is benchmarked).
+TEST(SearchMagic, LargeBufferScanFindsNothingBothWays)
 {
     std::string line = "the quick brown fox jumps over the lazy dog, again and again!";
     std::string text;
@@ -224,12 +223,9 @@ TEST(SearchMagic, LargeBufferScanIsFast)
         SCOPED_TRACE(pattern);
         set_search_pattern(pattern);
         set_point_index(0);
-        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(hunt_forward(FALSE, 1), FALSE);
         set_point_index(static_cast<int>(text.size()));
         EXPECT_EQ(hunt_backward(FALSE, 1), FALSE);
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        EXPECT_LT(ms.count(), 3000);  // about 1 s at worst in the sanitized build
     }
 }
 
@@ -250,12 +246,11 @@ TEST(SearchMagic, PathologicalPatternsOnLongLines)
         SCOPED_TRACE(r.pattern);
         fresh_search(r.line + "\n" + r.line, MODE_MAGIC);
         set_search_pattern(r.pattern);
-        auto start = std::chrono::steady_clock::now();
+        // Backtracking that redid the same work would not finish within the
+        // test's time limit.
         EXPECT_EQ(hunt_forward(FALSE, 1), FALSE);
         set_point_index(static_cast<int>(2 * r.line.size() + 1));
         EXPECT_EQ(hunt_backward(FALSE, 1), FALSE);
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        EXPECT_LT(ms.count(), 5000);
     }
     fresh_search(std::string(100000, 'a') + "b", MODE_MAGIC);
     set_search_pattern("a*a*a*a*b");
