@@ -53,11 +53,16 @@ int yank_once()
 {
     for (KillChunk *chunk = kill_head; chunk != nullptr; chunk = chunk->next) {
         int count = chunk->next != nullptr ? KILL_CHUNK_SIZE : kill_used;
-        for (int i = 0; i < count; ++i) {
-            int status = chunk->text[i] == '\n'
-                             ? split_line()
-                             : insert_chars(1, static_cast<unsigned char>(chunk->text[i]));
-            if (status != TRUE) return FALSE;
+        for (int i = 0; i < count;) {
+            if (chunk->text[i] == '\n') {
+                if (split_line() != TRUE) return FALSE;
+                ++i;
+                continue;
+            }
+            int run = 1;  // the bytes up to the next line end go in at once
+            while (i + run < count && chunk->text[i + run] != '\n') ++run;
+            if (insert_bytes(chunk->text + i, run) != TRUE) return FALSE;
+            i += run;
         }
     }
     return TRUE;

@@ -94,13 +94,22 @@ int refuse_too_long()
 }
 
 // Inserts at the end of the buffer: a new last line holding n copies of c.
-int insert_at_buffer_end(int32_t n, int c)
+// Fills n bytes at `to` with `bytes`, or with copies of c when bytes is null.
+void fill_run(char *to, const char *bytes, int32_t n, int c)
+{
+    if (bytes != nullptr)
+        memcpy(to, bytes, static_cast<size_t>(n));
+    else
+        memset(to, c, static_cast<size_t>(n));
+}
+
+int insert_at_buffer_end(const char *bytes, int32_t n, int c)
 {
     Line *header = current_window->dot_line;
     Line *line = allocate_line(n);
     if (line == nullptr) return FALSE;
     link_before(line, header);
-    memset(line->text, c, static_cast<size_t>(n));
+    fill_run(line->text, bytes, n, c);
     current_window->dot_line = line;
     current_window->dot_offset = n;
     return TRUE;
@@ -230,7 +239,10 @@ void mark_changed(int flags)
         if (w->buffer == current_buffer) w->flags |= flags;
 }
 
-int insert_chars(int32_t n, int c)
+namespace {
+
+// Inserts n bytes at point: `bytes`, or n copies of c when bytes is null.
+int insert_run(const char *bytes, int32_t n, int c)
 {
     if (in_view_mode()) return refuse_in_view_mode();
     if (n < 0) return FALSE;
@@ -244,11 +256,11 @@ int insert_chars(int32_t n, int c)
             return FALSE;
         }
         // Nothing to insert makes no new last line either.
-        return n == 0 ? TRUE : insert_at_buffer_end(n, c);
+        return n == 0 ? TRUE : insert_at_buffer_end(bytes, n, c);
     }
     Line *result = open_gap(line, o, n);
     if (result == nullptr) return FALSE;
-    memset(result->text + o, c, static_cast<size_t>(n));
+    fill_run(result->text + o, bytes, n, c);
     for (Window *w = window_list; w != nullptr; w = w->next) {
         if (w->top_line == line) w->top_line = result;
         if (w->dot_line == line) {
@@ -263,6 +275,12 @@ int insert_chars(int32_t n, int c)
     if (result != line) free(line);
     return TRUE;
 }
+
+}  // namespace
+
+int insert_chars(int32_t n, int c) { return insert_run(nullptr, n, c); }
+
+int insert_bytes(const char *bytes, int32_t n) { return insert_run(bytes, n, 0); }
 
 int split_line()
 {
@@ -430,6 +448,10 @@ int insert_string(const char *s, bool overwrite, const char *failure)
         int status;
         if (*s == '\n') {
             status = split_line();
+        } else if (!overwrite) {
+            size_t run = strcspn(s, "\n");  // up to the next line end, in one insertion
+            status = insert_bytes(s, static_cast<int32_t>(run));
+            s += run - 1;
         } else {
             status = TRUE;
             Line *line = current_window->dot_line;

@@ -12,6 +12,7 @@ Line *allocate_line(int32_t n);    // used = n, capacity n rounded up to 16; nul
 void free_line(Line *line);        // moves windows and buffers off the line, unlinks, frees
 void mark_changed(int flags);      // the change notice
 int insert_chars(int32_t n, int c);
+int insert_bytes(const char *bytes, int32_t n);  // n bytes (no line ends) at point, point after them
 int split_line();
 int delete_chars(int32_t n, int kill);
 int join_lines();

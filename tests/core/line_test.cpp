@@ -187,6 +187,30 @@ TEST_F(LineTest, InsertTextSplitsAtNewlines)
     EXPECT_EQ(insert_text(nullptr), TRUE);
 }
 
+// A run of bytes goes in with one insertion, and every window's positions
+// move as they would for the bytes one at a time.
+TEST_F(LineTest, InsertedRunsMoveOtherWindowsLikeSingleBytes)
+{
+    set_text("0123456789");
+    current_window->dot_offset = 4;
+    Window *other = second_window();
+    other->dot_offset = 4;  // at the insertion point: stays in front
+    other->mark_line = other->dot_line;
+    other->mark_offset = 6;  // after it: moves with the text
+    ASSERT_EQ(insert_text("abc\nde"), TRUE);
+    EXPECT_EQ(buffer_text(), "0123abc\nde456789");
+    EXPECT_EQ(point_line_number(), 2);
+    EXPECT_EQ(current_window->dot_offset, 2);
+    EXPECT_EQ(other->dot_line, nth_line(current_buffer, 1));
+    EXPECT_EQ(other->dot_offset, 4);
+    EXPECT_EQ(other->mark_line, nth_line(current_buffer, 2));
+    EXPECT_EQ(other->mark_offset, 4);
+    std::string big(100000, 'q');
+    ASSERT_EQ(insert_bytes(big.data(), static_cast<int32_t>(big.size())), TRUE);
+    EXPECT_EQ(current_window->dot_line->used, 100008);
+    EXPECT_EQ(current_window->dot_offset, 100002);
+}
+
 TEST_F(LineTest, CurrentLineTextStopsAt127Bytes)
 {
     set_text(std::string(200, 'q'));
