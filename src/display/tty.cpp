@@ -24,20 +24,26 @@ int pending_valid = FALSE; // pending_byte holds a key read ahead by typeahead
 unsigned char pending_byte = 0;
 int hangup_reads = 0;      // reads at end of input while the hang-up action ran
 
-// Blocks until standard input is readable or a signal has been recorded.
-// The signals stay blocked from the check of the recorded events until the
-// wait starts, so one that arrives in between still ends the wait.
-void wait_for_input()
+// Blocks until standard input is readable or a signal has been recorded;
+// true when there is input to read. The signals stay blocked from the check
+// of the recorded events until the wait starts, so one that arrives in
+// between still ends the wait; and the caller reads only when the wait saw
+// input, since a read after a signal's wake-up could block with the next
+// signal's event left waiting.
+bool wait_for_input()
 {
     sigset_t watched, old;
     sigemptyset(&watched);
     for (int signo : {SIGWINCH, SIGHUP, SIGTERM, SIGCONT}) sigaddset(&watched, signo);
     sigprocmask(SIG_BLOCK, &watched, &old);
+    bool ready = false;
     if (!resize_pending && !hangup_pending && !resume_pending) {
         pollfd p{STDIN_FILENO, POLLIN, 0};
-        ppoll(&p, 1, nullptr, &old);
+        int n = ppoll(&p, 1, nullptr, &old);
+        ready = n > 0 || (n < 0 && errno != EINTR);  // a failed wait lets the read report it
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
+    return ready;
 }
 
 // Applies terminal settings once the pending output has drained; a signal
@@ -98,8 +104,9 @@ int tty_get_char()
         poll_mode = FALSE;
     }
     for (;;) {
-        wait_for_input();
+        bool ready = wait_for_input();
         handle_pending_signals();
+        if (!ready) continue;
         int c = read_key_byte(STDIN_FILENO);
         if (c >= 0) return c;
         if (c == KEY_READ_AGAIN) continue;

@@ -63,20 +63,41 @@ TEST(WindowE2E, SplitSwitchAndDeleteOthers)
 TEST(WindowE2E, TerminalResizeKeepsTheWindowsTiled)
 {
     Session s;
-    s.keys("^X2");
+    s.keys("hello^X2");
     ASSERT_TRUE(mode_lines_are(s, {10, 22})) << describe(s);
+    ASSERT_EQ(s.row(11), "hello");
 
     // Fewer rows: the bottom window keeps its top row and loses rows below.
     s.resize(20, 80);
     ASSERT_TRUE(mode_lines_are(s, {10, 18})) << describe(s);
 
-    // Too few rows for the bottom window: it goes, the top one fills the screen.
+    // Too few rows for the bottom window: it goes, the top one fills the
+    // screen. (Cutting the old screen short shows the same mode line, so
+    // wait for the message line to take the row that showed "hello".)
     s.resize(12, 80);
-    ASSERT_TRUE(mode_lines_are(s, {10})) << describe(s);
+    ASSERT_TRUE(s.wait_for([&] { return mode_line_rows(s) == std::vector<int>{10} && s.row(11).empty(); }))
+        << describe(s);
 
     // More rows go to the bottom window.
     s.resize(24, 80);
     ASSERT_TRUE(mode_lines_are(s, {22})) << describe(s);
+    s.keys("!");
+    EXPECT_TRUE(s.wait_for_row(0, "hello!")) << describe(s);
+}
+
+// Sizes that change faster than the screen is redrawn: the last one wins,
+// however the signals fall between the waits for keys.
+TEST(WindowE2E, RapidResizesEndAtTheLastSize)
+{
+    Session s;
     s.keys("hello");
-    EXPECT_TRUE(s.wait_for_row(0, "hello")) << describe(s);
+    ASSERT_TRUE(s.wait_for_row(0, "hello")) << describe(s);
+    for (int i = 0; i < 20; ++i) {
+        s.resize(12 + i % 7, 80);
+        if (i % 3 == 0) s.settle(5, 50);
+    }
+    s.resize(24, 80);
+    ASSERT_TRUE(mode_lines_are(s, {22})) << describe(s);
+    s.keys("!");
+    EXPECT_TRUE(s.wait_for_row(0, "hello!")) << describe(s);
 }
