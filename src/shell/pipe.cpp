@@ -57,12 +57,15 @@ int show_output(const TempFile &output)
     return TRUE;
 }
 
+// Redraws at once, so that a question or a message from reading the output
+// is not wiped by a later full redraw.
 void take_terminal_back()
 {
     term.open();
     term.keyboard_open();  // back to the editor's own screen on terminals that keep two
     term.flush();
     screen_garbage = TRUE;
+    update(TRUE);
 }
 
 }  // namespace
@@ -101,9 +104,10 @@ int filter_buffer(int f, int n)
     char saved_name[FILE_NAME_SIZE];
     memcpy(saved_name, current_buffer->file_name, FILE_NAME_SIZE);
     velmo::strncpy(current_buffer->file_name, input.path.c_str(), FILE_NAME_SIZE - 1);
-    if (write_buffer(input.path.c_str()) != TRUE) {
+    status = write_buffer(input.path.c_str());
+    memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
+    if (status != TRUE) {
         message_write("(Cannot write filter file)");
-        memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
         return FALSE;
     }
     term.put_char('\n');

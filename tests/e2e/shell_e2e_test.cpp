@@ -86,7 +86,10 @@ TEST(ShellE2E, FilesNamedLikeTheOldWorkingFilesAreLeftAlone)
                .files = {{"data.txt", "b\na\n"}, {"command", "mine\n"}, {"fltinp", "mine too\n"}, {"fltout", "x\n"}}});
     ASSERT_TRUE(s.wait_for_text("b")) << s.screen();
     s.keys("^X#sort<CR>");
-    ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "a"; })) << s.screen();
+    // The line sent before the command runs scrolls "a" to the top too: wait
+    // for the redrawn screen, whose mode line is back in its place.
+    ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "a" && s.row(1) == "b" && s.row_reverse(MODE_ROW); }))
+        << s.screen();
     s.keys("^X@echo out<CR>");
     ASSERT_TRUE(s.wait_for_text("out")) << s.screen();
     EXPECT_EQ(s.read_file("command"), "mine\n");
@@ -187,7 +190,10 @@ TEST(ShellE2E, PipesAndFiltersLeaveNoWorkingFileAndNoOpenDescriptor)
     int before = descriptors_of(s.pid());
     ASSERT_GT(before, 0);
     s.keys("^X#sort<CR>");
-    ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "a"; })) << s.screen();
+    // The line sent before the command runs scrolls "a" to the top too: wait
+    // for the redrawn screen, whose mode line is back in its place.
+    ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "a" && s.row(1) == "b" && s.row_reverse(MODE_ROW); }))
+        << s.screen();
     // The buffer has changed: "n" to "Discard changes" fails the read.
     s.keys("^X#sort<CR>");
     ASSERT_TRUE(s.wait_for_text("Discard changes")) << s.screen();

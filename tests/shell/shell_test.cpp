@@ -17,6 +17,7 @@
 #include "command/bindings.hpp"
 #include "command/commands.hpp"
 #include "command/loop.hpp"
+#include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "files/temp_dir.hpp"
 #include "macro/command_line.hpp"
@@ -64,6 +65,14 @@ std::vector<std::string> hand_back(size_t before = 1)
 }
 
 using Ops = std::vector<std::string>;
+
+// The whole screen was redrawn once the terminal came back, before anything
+// the command goes on to ask or say.
+bool redrawn_on_return()
+{
+    size_t open = fake.ops.rfind("\nopen\n");
+    return open != std::string::npos && fake.ops.find("erase_page", open) != std::string::npos;
+}
 
 // The first n of the operations: what the reading of the output does after
 // the terminal is back belongs to the file commands.
@@ -231,7 +240,7 @@ TEST_F(ShellTest, PipeCommandShowsTheOutputInAViewBufferNamedCommand)
     for (Window *w = window_list; w != nullptr; w = w->next) EXPECT_TRUE(w->flags & WINDOW_MODE);
     EXPECT_EQ(fake.row(23), "(Read 2 lines)");
     EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "open", "keyboard_open", "flush"}));
-    EXPECT_TRUE(screen_garbage);
+    EXPECT_TRUE(redrawn_on_return());
     expect_clean();
 }
 
@@ -341,7 +350,7 @@ TEST_F(FilterTest, SortsTheTextKeepsTheFileNameAndMarksTheBufferChanged)
     EXPECT_TRUE(current_window->flags & WINDOW_MODE);
     EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "open", "keyboard_open", "flush"}));
     EXPECT_NE(fake.output.find('\n'), std::string::npos);
-    EXPECT_TRUE(screen_garbage);
+    EXPECT_TRUE(redrawn_on_return());
     expect_clean();
 }
 
@@ -401,6 +410,7 @@ TEST_F(FilterTest, TheAnswerToDiscardChangesDecidesTheOutcome)
         EXPECT_STREQ(current_buffer->file_name, "fruit.txt");
         EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
         if (c.message != nullptr) {
+            update(FALSE);  // the redraw after the command keeps what it said
             EXPECT_EQ(fake.row(23), c.message);
         }
         expect_clean();
