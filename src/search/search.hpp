@@ -91,6 +91,7 @@ int replace_matches(int query, int f, int n);
 // Sets search_pattern (as $search does): reversed_pattern and match_length
 // follow, the compiled pattern is discarded.
 void set_search_pattern(const char *text);
+void reset_search_state();  // no pattern, no match: as at start-up
 
 // ---- MAGIC compiler and matcher -------------------------------------------------
 int compile_pattern();

@@ -20,6 +20,17 @@ void reverse_copy(char *destination, const char *source)
     destination[n] = '\0';
 }
 
+void reset_search_state()
+{
+    search_pattern[0] = reversed_pattern[0] = replace_pattern[0] = '\0';
+    match_line = nullptr;
+    match_offset = 0;
+    match_length = previous_match_length = 0;
+    free(match_text);
+    match_text = nullptr;
+    discard_compiled_pattern();
+}
+
 void set_search_pattern(const char *text)
 {
     velmo::strncpy(search_pattern, text, TEXT_SIZE - 1);

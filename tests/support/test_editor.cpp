@@ -12,8 +12,11 @@
 #include "core/line.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
+#include "edit/motion.hpp"
+#include "files/crypt.hpp"
 #include "files/lock.hpp"
 #include "macro/value.hpp"
+#include "search/search.hpp"
 #include "support/fake_terminal.hpp"
 
 
@@ -53,6 +56,9 @@ void fresh_editor(int rows, int cols)
     reset_screen_state();
     reset_macro_state();
     release_locks();
+    reset_search_state();
+    page_overlap = 0;
+    crypt_active = FALSE;
     saved_window = nullptr;
     if (virtual_screen == nullptr) screen_init();
     create_first_window();
