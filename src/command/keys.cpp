@@ -8,6 +8,7 @@
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
+unsigned long keys_read = 0;
 short keyboard_macro[MACRO_CELLS];
 short *keyboard_macro_next = keyboard_macro;
 short *keyboard_macro_end = keyboard_macro;
@@ -81,6 +82,7 @@ int get_raw_key()
     }
     int c = term.get_char();
     if (emergency_mode) return key_to_char(abort_key);  // the reader found a hang-up
+    ++keys_read;
     last_key = c;
     if (keyboard_macro_state == MACRO_RECORD) record_key(c);
     return c;

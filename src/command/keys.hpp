@@ -17,6 +17,7 @@ extern short *keyboard_macro_next;         // next cell to play or to record int
 extern short *keyboard_macro_end;          // one past the last recorded cell
 extern int keyboard_macro_state;           // MACRO_STOP, MACRO_PLAY or MACRO_RECORD
 extern int keyboard_macro_repeat;          // plays still to run, counting the current one
+extern unsigned long keys_read;            // characters read from the terminal so far
 
 // One character, 0 to 255: from the macro being played, else from the
 // terminal (recorded when a macro is being recorded).

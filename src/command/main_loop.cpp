@@ -144,5 +144,10 @@ void main_loop_pass(int *previous_key)
     int f, n;
     read_numeric_argument(&c, &f, &n);
     *previous_key = c;
+    unsigned long reads_before = keys_read;
     execute_key(c, f, n);
+    // A command that read keys of its own (a reply, a key to describe, a
+    // quoted character) is never collapsed with the next key: the keys typed
+    // after it belong to the next command and must not be taken as text.
+    if (keys_read != reads_before) *previous_key = -1;
 }

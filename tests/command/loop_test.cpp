@@ -377,6 +377,17 @@ TEST_F(Loop, RepeatedBoundKeysInTheTypeaheadCollapse)
     EXPECT_TRUE(fake.input.empty());
 }
 
+// A command that reads keys of its own is not collapsed with the same key
+// typed right after it: the second press runs and reads its own keys.
+TEST_F(Loop, ACommandThatReadKeysIsNotCollapsedWithTheNext)
+{
+    typeahead_probe = queued_typeahead;
+    run_queued("\x18?\x18\x03\x18?\x05");  // describe-key twice
+    EXPECT_EQ(fake.row(23), ": describe-key ^E end-of-line");
+    run_queued("\x11\x01\x11\x02");  // quote-character twice
+    EXPECT_EQ(buffer_text(), "\x01\x02");
+}
+
 TEST_F(Loop, TypedCharactersNewlinesAndTabsNeverCollapse)
 {
     typeahead_probe = queued_typeahead;
