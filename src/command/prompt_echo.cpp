@@ -1,6 +1,7 @@
 // Echo of prompt replies on the message line, and its erasing. The writers
 // keep physical_column exact and never touch the last column.
 #include "command/prompt.hpp"
+#include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
@@ -14,7 +15,7 @@ bool fits(int width)
 
 void put_text(const char *text)
 {
-    while (*text != '\0') term.put_char(static_cast<unsigned char>(*text++));
+    while (*text != '\0') message_line_put(static_cast<unsigned char>(*text++));
 }
 
 }  // namespace
@@ -49,9 +50,8 @@ void echo_char(PromptEcho &echo, int c)
         const char marker[] = {'^', static_cast<char>(c ^ 0x40), '\0'};
         echo_input(marker);
     } else {
-        term.put_char(c);
+        message_line_put(c);
     }
-    physical_column += width;
 }
 
 void erase_char(PromptEcho &echo, int c)
@@ -61,11 +61,10 @@ void erase_char(PromptEcho &echo, int c)
         return;
     }
     int width = echo_width(c);
-    if (c == '\n')
-        put_text("\b \b\b \b\b\b  \b\b");
-    else
-        for (int i = 0; i < width; ++i) put_text("\b \b");
+    const char *rubout = c == '\n' ? "\b \b\b \b\b\b  \b\b" : width == 2 ? "\b \b\b \b" : "\b \b";
+    for (; *rubout != '\0'; ++rubout) term.put_char(static_cast<unsigned char>(*rubout));
     physical_column -= width;
+    message_line_cut();
 }
 
 void echo_plain(PromptEcho &echo, int c)
@@ -74,8 +73,7 @@ void echo_plain(PromptEcho &echo, int c)
         ++echo.hidden;
         return;
     }
-    term.put_char(c);
-    ++physical_column;
+    message_line_put(c);
 }
 
 void echo_command_text(PromptEcho &echo, const char *text)

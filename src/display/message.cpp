@@ -3,6 +3,7 @@
 #include "display/message.hpp"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -11,13 +12,17 @@ namespace {
 
 constexpr const char *digits = "0123456789ABCDEF";
 
+// What the message line shows, column by column, so that a full redraw
+// forced by a size change or a resume can paint it again.
+char shown[TERMINAL_MAX_COLUMNS];
+int shown_length = 0;
+
 // Sends one character at the cursor unless the message line is full: the
 // last column stays empty so the terminal never wraps or scrolls.
 void send_visible(int c)
 {
     if (physical_column >= term.columns - 1) return;
-    term.put_char(c);
-    ++physical_column;
+    message_line_put(c);
 }
 
 // A control byte goes out as a caret and a letter, as in text rows, so that
@@ -111,6 +116,7 @@ void write_formatted(const char *format, Arguments &args)
         }
     }
     if (eol_exists) term.erase_to_eol();
+    message_line_cut();
     term.flush();
     message_present = TRUE;
 }
@@ -135,9 +141,46 @@ void message_force(const char *text)
     display_commands = saved;
 }
 
+void message_line_put(int c)
+{
+    if (physical_column >= 0 && physical_column < TERMINAL_MAX_COLUMNS) {
+        for (; shown_length < physical_column; ++shown_length) shown[shown_length] = ' ';
+        shown[physical_column] = static_cast<char>(c);
+        if (shown_length <= physical_column) shown_length = physical_column + 1;
+    }
+    term.put_char(c);
+    ++physical_column;
+}
+
+void message_line_cut()
+{
+    if (physical_column >= 0 && physical_column < shown_length) shown_length = physical_column;
+}
+
+MessageLineText message_line_text()
+{
+    MessageLineText t;
+    memcpy(t.text, shown, static_cast<size_t>(shown_length));
+    t.length = shown_length;
+    return t;
+}
+
+void forget_message_line() { shown_length = 0; }
+
+void repaint_message_line(const MessageLineText &t)
+{
+    move_cursor(term.last_row, 0);
+    shown_length = 0;
+    int length = t.length < term.columns - 1 ? t.length : term.columns - 1;
+    for (int i = 0; i < length; ++i) message_line_put(static_cast<unsigned char>(t.text[i]));
+    if (eol_exists) term.erase_to_eol();
+    message_present = length > 0;
+}
+
 void message_erase()
 {
     move_cursor(term.last_row, 0);
+    shown_length = 0;
     if (!display_commands) return;
     if (eol_exists) {
         term.erase_to_eol();

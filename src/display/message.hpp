@@ -8,6 +8,8 @@
 // message line, so a long message never wraps the screen.
 #pragma once
 
+#include "display/terminal.hpp"
+
 void message_write(const char *format, ...);
 void message_force(const char *text);  // shown even with $discmd off; never reads arguments
 void message_erase();
@@ -15,3 +17,17 @@ void message_put_string(const char *s);
 void message_put_int(int value, int radix);
 void message_put_long(long value, int radix);
 void message_put_fixed(int value);
+
+// The message line remembers what it shows, so that the full redraw forced
+// by a size change or a resume while a question or reply is on it can paint
+// it again. Writers of the line other than the ones above go through these.
+
+struct MessageLineText {
+    char text[TERMINAL_MAX_COLUMNS];
+    int length = 0;
+};
+void message_line_put(int c);      // sends c at the cursor, which is on the message line
+void message_line_cut();           // forgets what lies from the cursor's column on
+void forget_message_line();        // the line was blanked with the whole screen
+MessageLineText message_line_text();
+void repaint_message_line(const MessageLineText &t);  // the cursor ends after the text

@@ -2,6 +2,7 @@
 // calls handle_pending_signals, which acts on them at a safe point.
 #include <csignal>
 
+#include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "display/tty.hpp"
@@ -62,6 +63,21 @@ void begin_hangup()
     terminal_die(1);
 }
 
+// A resume or a size change redraws the whole screen while the editor waits
+// for a key. What the message line showed (a question, a reply being typed,
+// a message) is painted again, and the cursor goes back to where it was: on
+// the message line after the reply, or at point.
+void redraw_keeping_message_line(void (*redraw)())
+{
+    bool on_message_line = physical_row == term.last_row;
+    MessageLineText kept = message_line_text();
+    redraw();
+    if (kept.length == 0) return;
+    repaint_message_line(kept);
+    if (!on_message_line) move_cursor(cursor_row, cursor_column - left_bound);
+    term.flush();
+}
+
 void handle_pending_signals()
 {
     if (hangup_pending) {
@@ -70,10 +86,10 @@ void handle_pending_signals()
     }
     if (resume_pending) {
         resume_pending = 0;
-        on_resume();
+        redraw_keeping_message_line(on_resume);
     }
     if (resize_pending) {
         resize_pending = 0;
-        apply_new_size();
+        redraw_keeping_message_line(apply_new_size);
     }
 }

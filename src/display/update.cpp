@@ -5,6 +5,7 @@
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "display/mode_line.hpp"
+#include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
@@ -138,6 +139,7 @@ void clear_whole_screen()
     term.erase_page();
     screen_garbage = FALSE;
     message_present = FALSE;
+    forget_message_line();
 }
 
 void physical_update()

@@ -1,6 +1,7 @@
 // Handing the key that ended an incremental search back to the command loop,
 // and the echo of the search string on the message line.
 #include "command/keys.hpp"
+#include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "search/search.hpp"
@@ -81,10 +82,7 @@ int echochar(int ch, int column)
     char form[5];
     int width = echo_form(ch & 0xFF, form);
     move_cursor(term.last_row, column);
-    for (int i = 0; i < width && column + i < term.columns - 1; ++i) {
-        term.put_char(static_cast<unsigned char>(form[i]));
-        ++physical_column;
-    }
+    for (int i = 0; i < width && column + i < term.columns - 1; ++i) message_line_put(static_cast<unsigned char>(form[i]));
     term.flush();
     return column + width;
 }

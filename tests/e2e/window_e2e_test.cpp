@@ -101,3 +101,33 @@ TEST(WindowE2E, RapidResizesEndAtTheLastSize)
     s.keys("!");
     EXPECT_TRUE(s.wait_for_row(0, "hello!")) << describe(s);
 }
+
+// A size change while a question or a reply is on the message line paints it
+// again, and what is typed next goes on after it, not over the text.
+TEST(WindowE2E, AResizeKeepsTheQuestionOrReplyOnTheMessageLine)
+{
+    struct Case {
+        const char *keys;   // typed before the resize
+        const char *shown;  // the message line before and after it
+        const char *more;   // typed after it
+        const char *then;   // the message line then
+        const char *text;   // the first row all along
+    } cases[] = {
+        {"^X^Fab", "Find file: ab", "c", "Find file: abc", ""},
+        {"x^X^C", "Modified buffers exist. Leave anyway (y/n)?", "n", "", "x"},
+        {"M-xset-f", ": set-f", "<DEL>", ": set-", ""},
+        {"xabc M-<^XSab", "ISearch:  ()<Meta>: ab", "c", "ISearch:  ()<Meta>: abc", "xabc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        Session s;
+        s.keys(c.keys);
+        ASSERT_TRUE(s.wait_for_row(23, c.shown)) << describe(s);
+        s.resize(20, 70);
+        ASSERT_TRUE(mode_lines_are(s, {18})) << describe(s);
+        EXPECT_TRUE(s.wait_for_row(19, c.shown)) << describe(s);
+        s.keys(c.more);
+        EXPECT_TRUE(s.wait_for_row(19, c.then)) << describe(s);
+        EXPECT_EQ(s.row(0), c.text) << describe(s);
+    }
+}
