@@ -1,5 +1,6 @@
 // Stepping through the current buffer as one stream of bytes, the case
 // folding of the EXACT mode, and the literal scanner.
+#include <cstdint>
 #include <cstring>
 
 #include "search/scan_support.hpp"
@@ -49,7 +50,25 @@ struct LiteralScan {
     int length;                    // bytes in the pattern
     const unsigned char *fold;     // case folding in force
     Line *header;                  // header line of the current buffer
+    unsigned char first;           // the first pattern byte, folded
+    unsigned char forms[2];        // the bytes that fold to it (twice the same when one)
+    bool forms_known;              // no other byte folds to it
 };
+
+// Fills in the first byte and its forms; false when more than two bytes
+// fold to it (no folding in use does that, but the scan does not rely on it).
+bool find_first_forms(LiteralScan &s)
+{
+    s.first = s.fold[s.pattern[0]];
+    int found = 0;
+    for (int c = 0; c < 256; ++c) {
+        if (s.fold[c] != s.first) continue;
+        if (found == 2) return false;
+        s.forms[found++] = static_cast<unsigned char>(c);
+    }
+    if (found == 1) s.forms[1] = s.forms[0];
+    return found > 0;
+}
 
 // Reads the pattern forward from `at`; on a match returns TRUE and leaves `at`
 // after it. A match never reads past the line end of the last line.
@@ -98,17 +117,34 @@ bool matches_reverse(const LiteralScan &s, TextPosition *at)
     return true;
 }
 
-// First offset from `from` below `used` whose byte folds to `wanted`, or used.
-int32_t find_forward(const unsigned char *text, int32_t from, int32_t used, const unsigned char *fold,
-                     unsigned char wanted)
+// Nonzero when a byte of `word` equals the byte repeated in `pattern`.
+uint64_t has_byte(uint64_t word, uint64_t pattern)
 {
-    unsigned char other = static_cast<unsigned char>(wanted ^ 0x20);
-    if (fold[other] != wanted) {
-        // `wanted` folds to itself and no other byte folds to it.
-        const void *hit = memchr(text + from, wanted, static_cast<size_t>(used - from));
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    uint64_t x = word ^ pattern;
+    return (x - ones) & ~x & highs;
+}
+
+// First offset from `from` below `used` whose byte folds to the first
+// pattern byte, or used. With the forms known, eight bytes are tested at a
+// time until a word holds one of them.
+int32_t find_forward(const LiteralScan &s, const unsigned char *text, int32_t from, int32_t used)
+{
+    if (!s.forms_known) {
+        while (from < used && s.fold[text[from]] != s.first) ++from;
+        return from;
+    }
+    if (s.forms[0] == s.forms[1]) {
+        const void *hit = memchr(text + from, s.forms[0], static_cast<size_t>(used - from));
         return hit == nullptr ? used : static_cast<int32_t>(static_cast<const unsigned char *>(hit) - text);
     }
-    while (from < used && fold[text[from]] != wanted) ++from;
+    const uint64_t a = 0x0101010101010101ULL * s.forms[0], b = 0x0101010101010101ULL * s.forms[1];
+    for (; from + 8 <= used; from += 8) {
+        uint64_t word;
+        memcpy(&word, text + from, sizeof word);
+        if (has_byte(word, a) | has_byte(word, b)) break;
+    }
+    while (from < used && text[from] != s.forms[0] && text[from] != s.forms[1]) ++from;
     return from;
 }
 
@@ -136,11 +172,11 @@ int scan_plain_forward(const LiteralScan &s, int placement)
 {
     Line *line = current_window->dot_line;
     int32_t offset = current_window->dot_offset;
-    unsigned char first = s.fold[s.pattern[0]];
+    unsigned char first = s.first;
     while (line != s.header) {
         const unsigned char *text = reinterpret_cast<const unsigned char *>(line->text);
-        for (int32_t i = find_forward(text, offset, line->used, s.fold, first); i < line->used;
-             i = find_forward(text, i + 1, line->used, s.fold, first)) {
+        for (int32_t i = find_forward(s, text, offset, line->used); i < line->used;
+             i = find_forward(s, text, i + 1, line->used)) {
             TextPosition end{line, i};
             if (matches_forward(s, &end)) return finish_scan({line, i}, end, FORWARD, placement, s.length);
         }
@@ -160,7 +196,7 @@ int scan_plain_reverse(const LiteralScan &s, int placement)
 {
     Line *line = current_window->dot_line;
     int32_t offset = current_window->dot_offset;
-    unsigned char first = s.fold[s.pattern[0]];
+    unsigned char first = s.first;
     for (;;) {
         const unsigned char *text = reinterpret_cast<const unsigned char *>(line->text);
         for (int32_t i = find_reverse(text, offset, s.fold, first); i >= 0; i = find_reverse(text, i, s.fold, first)) {
@@ -183,7 +219,8 @@ int scan_plain_reverse(const LiteralScan &s, int placement)
 int scan_plain(const char *pattern, int direction, int placement)
 {
     LiteralScan s{reinterpret_cast<const unsigned char *>(pattern), static_cast<int>(strlen(pattern)), fold_table(),
-                  current_buffer->header};
+                  current_buffer->header, 0, {0, 0}, false};
     if (s.length == 0) return FALSE;
+    s.forms_known = find_first_forms(s);
     return direction == FORWARD ? scan_plain_forward(s, placement) : scan_plain_reverse(s, placement);
 }

@@ -59,6 +59,29 @@ TEST(SearchLiteral, HuntTable)
     }
 }
 
+// The forward scan tests several bytes at a time: a match is found at every
+// place within and across those steps, in either case, past decoys that
+// share only the first byte, and never at a byte beyond the line's end.
+TEST(SearchLiteral, ForwardScanFindsTheFirstMatchAtEveryOffset)
+{
+    for (int exact = 0; exact < 2; ++exact) {
+        for (int at = 0; at < 40; ++at) {
+            SCOPED_TRACE(std::to_string(at) + (exact ? " EXACT" : ""));
+            std::string line(48, 'a');
+            for (int i = 0; i < at; i += 3) line[i] = 'z';  // decoys: z not followed by q
+            line.replace(at, 2, exact ? "Zq" : "zQ");
+            fresh_search(line + "\nZq", exact ? MODE_EXACT : 0);
+            set_search_pattern("Zq");
+            ASSERT_EQ(hunt_forward(FALSE, 1), TRUE);
+            EXPECT_EQ(point_index(), at + 2);
+        }
+    }
+    fresh_search(std::string(20, 'a') + "z\nqzq");  // the line end stops a match
+    set_search_pattern("zq");
+    ASSERT_EQ(hunt_forward(FALSE, 1), TRUE);
+    EXPECT_EQ(point_index(), 25);
+}
+
 TEST(SearchLiteral, MatchTextHoldsTheMatchInBothDirections)
 {
     fresh_search("xAb\nCy");
