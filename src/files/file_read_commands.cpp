@@ -84,6 +84,16 @@ int read_lines(Buffer *b, const char *file_name)
     return status;
 }
 
+// Sets the cipher for `b`'s file, whichever buffer is current.
+int prepare_crypt_for(Buffer *b)
+{
+    Buffer *saved = current_buffer;
+    current_buffer = b;
+    int s = prepare_crypt();
+    current_buffer = saved;
+    return s;
+}
+
 }  // namespace
 
 int read_into_buffer(const char *file_name, int lock)
@@ -103,6 +113,13 @@ int read_into_buffer(const char *file_name, int lock)
         b->flags &= ~(BUFFER_INVISIBLE | BUFFER_CHANGED);
         velmo::strncpy(b->file_name, name.c_str(), FILE_NAME_SIZE - 1);
         run_hook(HOOK_READ);
+        // The hook may read or write a file of its own, which sets the
+        // cipher for that file: set it for this buffer again.
+        s = prepare_crypt_for(b);
+        if (s != TRUE) {
+            reset_buffer_windows(b);
+            return s;
+        }
         term.keyboard_close();
         status = read_lines(b, name.c_str());
     }

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "buffers/buffer.hpp"
+#include "command/bindings.hpp"
+#include "command/loop.hpp"
 #include "files/crypt.hpp"
 #include "files/file_commands.hpp"
 #include "files/temp_dir.hpp"
@@ -73,6 +76,39 @@ TEST_F(CryptFileTest, AnEmptyKeyReplyCancelsTheWriteAndTheRead)
     give_key("");
     EXPECT_NE(read_into_buffer(path.c_str(), FALSE), TRUE);
     EXPECT_EQ(buffer_text(), "text");
+}
+
+// A read hook that reads a command file of its own into a plain buffer,
+// as running a command file does.
+std::string hook_file;
+bool in_hook = false;
+int read_another_file(int, int)
+{
+    if (in_hook) return TRUE;  // the nested read runs the hook too
+    in_hook = true;
+    Buffer *saved = current_buffer;
+    current_buffer = find_buffer("hook", TRUE, 0);
+    int status = read_into_buffer(hook_file.c_str(), FALSE);
+    current_buffer = saved;
+    in_hook = false;
+    return status;
+}
+
+TEST_F(CryptFileTest, AReadHookThatReadsAnotherFileLeavesTheCipherSet)
+{
+    std::string path = dir.file("secret.txt");
+    hook_file = dir.file("hook.cmd");
+    put_file(hook_file, "plain words\n");
+    set_text("attack at dawn\nsecond line");
+    give_key("right");
+    ASSERT_EQ(write_buffer(path.c_str()), TRUE);
+    fresh_editor();
+    give_key("right");
+    ASSERT_EQ(bind_key(HOOK_READ, read_another_file), TRUE);
+    EXPECT_EQ(read_into_buffer(path.c_str(), FALSE), TRUE);
+    reset_bindings();
+    EXPECT_EQ(buffer_text(), "attack at dawn\nsecond line");
+    EXPECT_EQ(buffer_text(find_buffer("hook", FALSE, 0)), "plain words");
 }
 
 }  // namespace
