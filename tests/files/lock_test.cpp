@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -231,6 +233,29 @@ TEST_F(LockTest, TheIdentityKeepsAHostNameOfSixtyFourBytes)
     std::string content = slurp(file + ".lock~");
     EXPECT_GE(content.size(), host.size() + 1);
     EXPECT_EQ(content.substr(content.size() - host.size() - 1), "@" + host);
+}
+
+// In a child that may not write a byte, as on a full disk: the lock file is
+// made but stays empty, and the file is still edited.
+TEST_F(LockTest, ALockThatCannotBeWrittenStillLetsTheFileBeEdited)
+{
+    std::string file = path("k.txt");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit none = {0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(10);
+        if (lock_file(file.c_str()) != TRUE) _exit(11);
+        if (fake.row(23) != "") _exit(12);
+        if (release_locks() != TRUE) _exit(13);
+        if (exists(file + ".lock~")) _exit(14);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
