@@ -77,6 +77,25 @@ void show_lock_error(const char *text)
     message_write("%s - %s", text, system);
 }
 
+// Reads a lock file's content into holder_text; false when it holds nothing.
+bool read_identity(int fd)
+{
+    ssize_t got = read(fd, holder_text, IDENTITY_READ_MAX);
+    if (got <= 0) return false;
+    holder_text[got] = '\0';
+    return true;
+}
+
+// The holder named by a lock file that may be read but not written, or null
+// when there is none (no such file, nothing in it, not readable either).
+const char *read_holder(const std::string &name)
+{
+    FileDescriptor lock(open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (lock.fd < 0 || fstat(lock.fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return read_identity(lock.fd) ? holder_text : nullptr;
+}
+
 bool refusal_means_unlockable(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 // Asks for the lock: TRUE held, FALSE overridden by the user, ABORT refused.
@@ -98,7 +117,6 @@ int ask_for_lock(const char *file_name)
 
 const char *take_lock(const char *file_name)
 {
-    char *holder = holder_text;
     std::string name = lock_name(file_name);
     struct stat st;
     if (lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "LOCK ERROR: not a regular file";
@@ -109,14 +127,13 @@ const char *take_lock(const char *file_name)
     umask(old_mask);
     if (lock.fd < 0) {
         if (errno == ELOOP) return "LOCK ERROR: not a regular file";
-        return refusal_means_unlockable(errno) ? nullptr : "LOCK ERROR: cannot access lock file";
+        if (!refusal_means_unlockable(errno)) return "LOCK ERROR: cannot access lock file";
+        // No lock can be taken here; but a lock file we may only read still
+        // names somebody who is editing the file.
+        return read_holder(name);
     }
     if (fstat(lock.fd, &st) != 0 || !S_ISREG(st.st_mode)) return "LOCK ERROR: not a regular file";
-    ssize_t got = read(lock.fd, holder, IDENTITY_READ_MAX);
-    if (got > 0) {
-        holder[got] = '\0';
-        return holder;
-    }
+    if (read_identity(lock.fd)) return holder_text;
     // A lock file that cannot be filled (a full disk) is held all the same:
     // it is removed at the end like any other, and an empty lock file is
     // taken over silently by the next editor.

@@ -125,6 +125,34 @@ TEST_F(LockTest, APipeInPlaceOfTheLockFileIsRefusedWithoutWaiting)
     EXPECT_NE(fake.row(23).find("LOCK ERROR: not a regular file"), std::string::npos);
 }
 
+// Somebody's lock file that this user may read but not write, in a directory
+// this user may write: the holder is still asked about, and a lock that was
+// never ours is not removed at the end. As root, a child with the
+// unprivileged uid does the locking.
+TEST_F(LockTest, AReadOnlyLockFileStillNamesItsHolder)
+{
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    std::string file = path("ro.txt");
+    put(file + ".lock~", "someone@elsewhere");
+    ASSERT_EQ(chmod((file + ".lock~").c_str(), 0444), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        fake.queue("n");
+        if (lock_file(file.c_str()) != ABORT) _exit(11);
+        if (fake.row(23).find("File in use by someone@elsewhere, override?") == std::string::npos) _exit(12);
+        fake.queue("y");
+        if (lock_file(file.c_str()) != TRUE) _exit(13);
+        release_locks();
+        _exit(exists(file + ".lock~") ? 0 : 14);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // Run as a user who cannot write into the directory: as root, a child that
 // drops to the unprivileged uid does the locking.
 TEST_F(LockTest, ADirectoryWithoutWritePermissionReadsWithoutALock)
