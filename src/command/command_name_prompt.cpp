@@ -69,9 +69,8 @@ CommandFunction command_name_from_line()
     return find_command(name);
 }
 
-}  // namespace
-
-CommandFunction get_command_name()
+// Reads the name at the keyboard; sets *status to ABORT on the abort key.
+CommandFunction read_command_name(int *status)
 {
     if (command_line_mode) return command_name_from_line();
     if (emergency_mode) return nullptr;
@@ -83,6 +82,7 @@ CommandFunction get_command_name()
         if (c == key_to_char(abort_key)) {
             abort_command(FALSE, 1);
             term.flush();
+            *status = ABORT;
             return nullptr;
         }
         if (c == 0x7F || c == 0x08) {
@@ -101,4 +101,16 @@ CommandFunction get_command_name()
         }
         term.flush();
     }
+}
+
+}  // namespace
+
+CommandFunction get_command_name(int *status)
+{
+    int ignored;
+    if (status == nullptr) status = &ignored;
+    *status = FALSE;
+    CommandFunction command = read_command_name(status);
+    if (command != nullptr) *status = TRUE;
+    return command;
 }

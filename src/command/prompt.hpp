@@ -11,7 +11,10 @@ int reply(const char *prompt, char *buffer, int size);
 int reply_with_terminator(const char *prompt, char *buffer, int size, int terminator);
 int next_argument(const char *prompt, char *buffer, int size, int terminator);
 int get_string(const char *prompt, char *buffer, int size, int terminator);
-int (*get_command_name())(int, int);
+// A command name typed with completion (or the next token of the executing
+// command line); null when no command has it. `status`, when given, tells
+// an abort at the keyboard (ABORT, already reported) from a missing name.
+int (*get_command_name(int *status = nullptr))(int, int);
 void echo_command(const char *text);
 void echo_input(const char *text);
 

@@ -152,7 +152,9 @@ int execute_command_line(int f, int n)
 int execute_named_command(int f, int n)
 {
     message_write(": ");
-    CommandFunction command = get_command_name();
+    int status;
+    CommandFunction command = get_command_name(&status);
+    if (status == ABORT) return ABORT;  // the reader said "(Aborted)"
     if (command == nullptr) {
         message_write("(No such function)");
         return FALSE;

@@ -171,6 +171,16 @@ TEST_F(CommandLineTest, ExecuteCommandLineRunsTheTypedLine)
     EXPECT_EQ(execute_command_line(FALSE, 1), ABORT);
 }
 
+TEST_F(CommandLineTest, AbortingTheCommandNameIsAnAbortNotAnUnknownName)
+{
+    fake.queue("forw\x07");
+    EXPECT_EQ(execute_named_command(FALSE, 1), ABORT);
+    EXPECT_EQ(message_line(), "(Aborted)");
+    fake.queue("nonesuch\r");
+    EXPECT_EQ(execute_named_command(FALSE, 1), FALSE);
+    EXPECT_EQ(message_line(), "(No such function)");
+}
+
 TEST_F(CommandLineTest, CommandLinesNestAndKeepTheOuterTokens)
 {
     set_text("");
