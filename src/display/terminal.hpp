@@ -42,6 +42,9 @@ extern int scroll_allowed;          // FALSE once $scroll was set false: open in
 
 int typeahead();    // a key byte is waiting (never blocks)
 int pending_key();  // the byte typeahead() found waiting, or -1
+// Reads the keys waiting (without blocking) and looks for `c` among them;
+// TRUE when it is there, and then it and the keys before it are used up.
+int take_waiting_key(int c);
 void get_screen_size(int *width, int *height);
 void set_palette();
 void install_termcap_terminal();  // makes `term` the termcap driver

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
 #include <poll.h>
@@ -20,8 +21,11 @@ termios raw_settings;      // the settings while the editor runs
 int keyboard_flags = -1;   // file-status flags of standard input as found; -1 before
 bool raw = false;          // raw_settings are in force
 int poll_mode = FALSE;     // standard input is non-blocking
-int pending_valid = FALSE; // pending_byte holds a key read ahead by typeahead
-unsigned char pending_byte = 0;
+// Keys read ahead (by typeahead and the abort check) and not yet handed
+// out, oldest first.
+constexpr int AHEAD_SIZE = 64;
+unsigned char ahead[AHEAD_SIZE];
+int ahead_count = 0;
 int hangup_reads = 0;      // reads at end of input while the hang-up action ran
 
 // Blocks until standard input is readable or a signal has been recorded;
@@ -95,9 +99,10 @@ int read_key_byte(int fd)
 int tty_get_char()
 {
     handle_pending_signals();
-    if (pending_valid) {
-        pending_valid = FALSE;
-        return pending_byte;
+    if (ahead_count > 0) {
+        int c = ahead[0];
+        memmove(ahead, ahead + 1, static_cast<size_t>(--ahead_count));
+        return c;
     }
     if (poll_mode) {
         if (fcntl(STDIN_FILENO, F_SETFL, keyboard_flags) == -1) return 0;
@@ -118,31 +123,55 @@ int tty_get_char()
     }
 }
 
-int typeahead()
+namespace {
+
+// Keeps one more key read ahead; when the look-ahead is full, the oldest key
+// goes to make room.
+void keep_ahead(int c)
 {
-    if (pending_valid) return TRUE;
-    // A zero-time poll answers the common case, no key waiting, in one call
-    // and leaves the file-status flags alone; a byte it finds is read ahead.
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&p, 1, 0);
-    if (ready == 0) return FALSE;
-    if (ready == 1 && (p.revents & POLLIN) && !poll_mode) {
-        int c = read_key_byte(STDIN_FILENO);
-        pending_valid = c >= 0;
-        if (pending_valid) pending_byte = static_cast<unsigned char>(c);
-        return pending_valid;
-    }
-    if (!poll_mode) {
-        if (keyboard_flags == -1 || fcntl(STDIN_FILENO, F_SETFL, keyboard_flags | O_NONBLOCK) == -1) return FALSE;
-        poll_mode = TRUE;
-    }
-    int c = read_key_byte(STDIN_FILENO);
-    pending_valid = c >= 0;
-    if (pending_valid) pending_byte = static_cast<unsigned char>(c);
-    return pending_valid;
+    if (ahead_count == AHEAD_SIZE) memmove(ahead, ahead + 1, static_cast<size_t>(--ahead_count));
+    ahead[ahead_count++] = static_cast<unsigned char>(c);
 }
 
-int pending_key() { return pending_valid ? pending_byte : -1; }
+// Reads one waiting key into the look-ahead without blocking; true when one
+// was there.
+bool read_ahead()
+{
+    // A zero-time poll answers the common case, no key waiting, in one call
+    // and leaves the file-status flags alone.
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&p, 1, 0);
+    if (ready == 0) return false;
+    if (!(ready == 1 && (p.revents & POLLIN)) || poll_mode) {
+        if (!poll_mode) {
+            if (keyboard_flags == -1 || fcntl(STDIN_FILENO, F_SETFL, keyboard_flags | O_NONBLOCK) == -1) return false;
+            poll_mode = TRUE;
+        }
+    }
+    int c = read_key_byte(STDIN_FILENO);
+    if (c < 0) return false;
+    keep_ahead(c);
+    return true;
+}
+
+}  // namespace
+
+int typeahead() { return ahead_count > 0 || read_ahead() ? TRUE : FALSE; }
+
+int take_waiting_key(int wanted)
+{
+    for (int reads = 0; reads < AHEAD_SIZE && read_ahead(); ++reads) {
+    }
+    for (int i = ahead_count - 1; i >= 0; --i) {
+        if (ahead[i] != wanted) continue;
+        ahead_count -= i + 1;
+        memmove(ahead, ahead + i + 1, static_cast<size_t>(ahead_count));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int pending_key() { return ahead_count > 0 ? ahead[0] : -1; }
 
 void get_screen_size(int *width, int *height)
 {

@@ -214,9 +214,8 @@ bool abort_typed()
     static unsigned lines_run = 0;
     if (++lines_run % 256 != 0) return false;
     handle_pending_signals();
-    if (!typeahead() || pending_key() != key_to_char(abort_key)) return false;
-    term.get_char();  // the abort key is used up here
-    return true;
+    // Keys typed before the abort key do not hide it; they go with it.
+    return take_waiting_key(key_to_char(abort_key)) == TRUE;
 }
 
 // Runs the line at run.line, whose text past its blanks is `s`, and moves

@@ -2,6 +2,8 @@
 // bound to keys.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "e2e/harness.hpp"
 
 namespace {
@@ -108,12 +110,18 @@ TEST(MacroE2E, TheAbortKeyStopsAMacroThatLoopsForEver)
                 "!endm\n"}};
     Session s(o);
     ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
-    s.keys("M-^Espin<CR>");
-    s.settle(300);
-    s.keys("^G");
-    ASSERT_TRUE(s.wait_for_row(23, "(Macro aborted)")) << s.screen();
-    s.keys("still here");
-    EXPECT_TRUE(s.wait_for_row(0, "still here")) << s.screen();
+    // Other keys typed first do not hide the abort key.
+    for (const char *before : {"", "xy"}) {
+        SCOPED_TRACE(before);
+        s.keys("M-^Espin<CR>");
+        s.settle(300);
+        s.keys(std::string(before) + "^G");
+        ASSERT_TRUE(s.wait_for_row(23, "(Macro aborted)")) << s.screen();
+        s.keys("here");
+        ASSERT_TRUE(s.wait_for_row(0, "here")) << s.screen();
+        s.keys("^A^K");
+        ASSERT_TRUE(s.wait_for_row(0, "")) << s.screen();
+    }
 }
 
 }  // namespace
