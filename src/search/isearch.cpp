@@ -178,7 +178,10 @@ int search_loop(int direction)
             c = key_to_char(key);
         }
         for (;; c = key_to_char(key = get_search_key())) {
-            if (key == meta_key) return TRUE;
+            if (key == meta_key) {
+                hand_back_key_sequence(c);
+                return TRUE;
+            }
             if (c == 19 || c == 24 || c == 18) {
                 s.direction = c == 18 ? -1 : 1;
                 s.status = scan_more(search_pattern, s.direction);

@@ -40,6 +40,17 @@ void push_back_key(int ch)
     term.get_char = get_pushed_back_char;
 }
 
+void hand_back_key_sequence(int ch)
+{
+    if (ch != 0x1B) return;
+    int next = -1;
+    if (keyboard_macro_state == MACRO_PLAY)
+        next = keyboard_macro_next < keyboard_macro_end ? *keyboard_macro_next : -1;
+    else if (typeahead())
+        next = pending_key();
+    if (next == '[' || next == 'O') push_back_key(ch);
+}
+
 int take_pushed_back_key()
 {
     if (pushed_back_key == -1) return -1;

@@ -68,6 +68,10 @@ extern int pushed_back_key;       // character handed back to the command loop, 
 
 // Hands a character to the command loop: the next terminal read returns it.
 void push_back_key(int ch);
+// An escape that begins a terminal key sequence (a cursor key pressed to end
+// the search) is handed back too, so that the command loop reads the whole
+// sequence and runs the key instead of typing the rest of it as text.
+void hand_back_key_sequence(int ch);
 // Returns the handed-back character (and forgets it, putting the terminal's
 // own get_char back), or -1 when there is none. The stand-in get_char that
 // push_back_key installs calls it.

@@ -90,3 +90,22 @@ TEST(SearchE2E, KeyboardMacroReplaysTheKeyThatEndedTheSearchOnce)
     s.settle();
     EXPECT_EQ(s.cursor_col(), 14) << s.screen();
 }
+
+// A cursor key pressed to leave the search runs as that key: its escape ends
+// the search and the rest of its sequence is not typed into the text. The
+// same holds when a keyboard macro replays it.
+TEST(SearchE2E, ACursorKeyEndsTheSearchAndMoves)
+{
+    Session s(with_file("c.txt", "one\ntwo\nthree\n"));
+    ASSERT_TRUE(s.wait_for_row(2, "three")) << s.screen();
+    s.keys_one_by_one("^X(^XSthr");
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 2 && s.cursor_col() == 3; })) << s.screen();
+    s.keys("<UP>");
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == 1 && s.cursor_col() == 3; })) << s.screen();
+    s.keys_one_by_one("^X)^XE");
+    s.settle();
+    EXPECT_EQ(s.row(0), "one");
+    EXPECT_EQ(s.row(1), "two");
+    EXPECT_EQ(s.row(2), "three");
+    EXPECT_EQ(s.cursor_row(), 1) << s.screen();
+}
