@@ -76,8 +76,21 @@ void echo_plain(PromptEcho &echo, int c)
     message_line_put(c);
 }
 
+// A control byte or DEL in command text (the DEL key's name is the byte
+// itself) goes out as a caret and a letter, as typed replies show it; the
+// raw byte would show nothing on the terminal.
 void echo_command_text(PromptEcho &echo, const char *text)
 {
     if (!display_commands) return;
-    for (; *text != '\0'; ++text) echo_plain(echo, static_cast<unsigned char>(*text));
+    for (; *text != '\0'; ++text) {
+        int c = static_cast<unsigned char>(*text);
+        if (echo_width(c) == 1) {
+            echo_plain(echo, c);
+        } else if (echo.hidden > 0 || !fits(2)) {
+            ++echo.hidden;
+        } else {
+            message_line_put('^');
+            message_line_put(c ^ 0x40);
+        }
+    }
 }

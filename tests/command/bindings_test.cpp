@@ -409,6 +409,9 @@ TEST_F(BindingTest, DescribeKey)
         {"\x1b\x05", ": describe-key M-^E execute-procedure"},
         {"\x18" "9", ": describe-key ^X9 Not Bound"},
         {"\x1b[A", ": describe-key FNA previous-line"},
+        // The DEL key's name is the byte 0x7F, which a terminal would not show.
+        {"\x7f", ": describe-key ^? delete-previous-character"},
+        {"\x1b\x7f", ": describe-key M-^? delete-previous-word"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown);
