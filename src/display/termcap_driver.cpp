@@ -151,7 +151,20 @@ void startup_failure(const char *text)
 
 // ---- Reading the description -------------------------------------------------
 
-char *fetch(const char *id, char **area) { return tgetstr(id, area); }
+// Copies capability `id` into the area when it fits there. One that does not
+// fit is not copied: the area counts as full, so the size check refuses the
+// description, and the library's own copy of the string is returned meanwhile.
+char *fetch(const char *id, char **area)
+{
+    char *found = tgetstr(id, nullptr);
+    if (found == nullptr) return nullptr;
+    char *area_end = capability_area + sizeof capability_area;
+    if (strlen(found) >= static_cast<size_t>(area_end - *area)) {
+        *area = area_end;
+        return found;
+    }
+    return tgetstr(id, area);
+}
 
 const char *read_entry(const char *name)
 {

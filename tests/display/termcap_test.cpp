@@ -27,9 +27,20 @@ std::string sent;  // what the driver gave to put_char
 void capture(int c) { sent += static_cast<char>(c); }
 void no_flush() {}
 
+// A complete description whose start and end strings are each `length`
+// bytes of padding-free text.
+std::string long_strings_entry(const char *name, int length)
+{
+    std::string filler(static_cast<size_t>(length), 'x');
+    return std::string(name) + "|long start and end strings,\n"
+           "\tcols#80, lines#24,\n"
+           "\tclear=\\E[H\\E[2J, cup=\\E[%i%p1%d;%p2%dH, el=\\E[K, cuu1=\\E[A,\n"
+           "\tsmcup=" + filler + ", rmcup=" + filler + ",\n";
+}
+
 // Terminal descriptions for the cases xterm does not cover, compiled once
 // into a private terminfo directory.
-const char *test_terminfo_source = R"(
+const std::string test_terminfo_source = R"(
 vt-sg|standout with a glitch,
 	cols#80, lines#24, xmc#1,
 	clear=\E[H\E[2J, cup=\E[%i%p1%d;%p2%dH, el=\E[K, cuu1=\E[A,
@@ -48,7 +59,7 @@ vt-plain|no scrolling and no clear to end of line,
 vt-noclear|no clear screen,
 	cols#80, lines#24,
 	cup=\E[%i%p1%d;%p2%dH, el=\E[K, cuu1=\E[A,
-)";
+)"s + long_strings_entry("vt-big", 400) + long_strings_entry("vt-huge", 1000);
 
 // Removed at exit by the process that made it (not by forked children).
 struct TemporaryDirectory {
@@ -70,7 +81,7 @@ const std::string &test_terminfo_dir()
     made.owner = getpid();
     std::string source = dir + "/test.ti";
     FILE *f = fopen(source.c_str(), "w");
-    fputs(test_terminfo_source, f);
+    fputs(test_terminfo_source.c_str(), f);
     fclose(f);
     std::string command = "tic -o " + dir + " " + source + " 2>/dev/null";
     EXPECT_EQ(system(command.c_str()), 0);
@@ -177,6 +188,14 @@ TEST_F(Termcap, DescriptionFailures)
     failure = load_terminal_description("vt-noclear");
     ASSERT_NE(failure, nullptr);
     EXPECT_STREQ(failure, "Incomplete termcap entry\n");
+    // Strings that do not fit the capability area are refused, however far
+    // beyond it they would reach.
+    for (const char *name : {"vt-big", "vt-huge"}) {
+        failure = load_terminal_description(name);
+        ASSERT_NE(failure, nullptr) << name;
+        EXPECT_STREQ(failure, "Terminal description too big!\n") << name;
+    }
+    EXPECT_EQ(load_terminal_description("xterm"), nullptr);
 }
 
 TEST_F(Termcap, StartStringGoesOutOncePerOpening)
