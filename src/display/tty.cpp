@@ -22,10 +22,29 @@ int keyboard_flags = -1;   // file-status flags of standard input as found; -1 b
 bool raw = false;          // raw_settings are in force
 int poll_mode = FALSE;     // standard input is non-blocking
 // Keys read ahead (by typeahead and the abort check) and not yet handed
-// out, oldest first.
-constexpr int AHEAD_SIZE = 64;
+// out: a ring, oldest at ahead_first. When it is full, further keys stay
+// with the terminal until these are taken, so no typed key is ever lost.
+constexpr int AHEAD_SIZE = 4096;
 unsigned char ahead[AHEAD_SIZE];
+int ahead_first = 0;
 int ahead_count = 0;
+
+int ahead_at(int i) { return ahead[(ahead_first + i) % AHEAD_SIZE]; }
+
+int take_oldest_ahead()
+{
+    int c = ahead[ahead_first];
+    ahead_first = (ahead_first + 1) % AHEAD_SIZE;
+    --ahead_count;
+    return c;
+}
+
+// Drops the oldest `n` keys read ahead.
+void drop_ahead(int n)
+{
+    ahead_first = (ahead_first + n) % AHEAD_SIZE;
+    ahead_count -= n;
+}
 int hangup_reads = 0;      // reads at end of input while the hang-up action ran
 
 // Blocks until standard input is readable or a signal has been recorded;
@@ -99,11 +118,7 @@ int read_key_byte(int fd)
 int tty_get_char()
 {
     handle_pending_signals();
-    if (ahead_count > 0) {
-        int c = ahead[0];
-        memmove(ahead, ahead + 1, static_cast<size_t>(--ahead_count));
-        return c;
-    }
+    if (ahead_count > 0) return take_oldest_ahead();
     if (poll_mode) {
         if (fcntl(STDIN_FILENO, F_SETFL, keyboard_flags) == -1) return 0;
         poll_mode = FALSE;
@@ -125,18 +140,17 @@ int tty_get_char()
 
 namespace {
 
-// Keeps one more key read ahead; when the look-ahead is full, the oldest key
-// goes to make room.
 void keep_ahead(int c)
 {
-    if (ahead_count == AHEAD_SIZE) memmove(ahead, ahead + 1, static_cast<size_t>(--ahead_count));
-    ahead[ahead_count++] = static_cast<unsigned char>(c);
+    ahead[(ahead_first + ahead_count) % AHEAD_SIZE] = static_cast<unsigned char>(c);
+    ++ahead_count;
 }
 
 // Reads one waiting key into the look-ahead without blocking; true when one
-// was there.
+// was there and the look-ahead had room for it.
 bool read_ahead()
 {
+    if (ahead_count == AHEAD_SIZE) return false;
     // A zero-time poll answers the common case, no key waiting, in one call
     // and leaves the file-status flags alone.
     pollfd p{STDIN_FILENO, POLLIN, 0};
@@ -160,18 +174,17 @@ int typeahead() { return ahead_count > 0 || read_ahead() ? TRUE : FALSE; }
 
 int take_waiting_key(int wanted)
 {
-    for (int reads = 0; reads < AHEAD_SIZE && read_ahead(); ++reads) {
+    while (read_ahead()) {
     }
     for (int i = ahead_count - 1; i >= 0; --i) {
-        if (ahead[i] != wanted) continue;
-        ahead_count -= i + 1;
-        memmove(ahead, ahead + i + 1, static_cast<size_t>(ahead_count));
+        if (ahead_at(i) != wanted) continue;
+        drop_ahead(i + 1);
         return TRUE;
     }
     return FALSE;
 }
 
-int pending_key() { return ahead_count > 0 ? ahead[0] : -1; }
+int pending_key() { return ahead_count > 0 ? ahead_at(0) : -1; }
 
 void get_screen_size(int *width, int *height)
 {

@@ -283,6 +283,30 @@ TEST_F(KeyInput, TypeaheadKeepsTheByteForGetChar)
     close(p[0]);
 }
 
+TEST_F(KeyInput, LookingForTheAbortKeyLosesNoTypedKey)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    StandardInput input(p[0]);
+    // More keys than the look-ahead holds, none of them the abort key, looked
+    // through twice (as a long macro run does): every key still arrives, in order.
+    std::string typed;
+    for (int i = 0; i < 5000; ++i) typed += static_cast<char>('a' + i % 26);
+    ASSERT_EQ(write(p[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    EXPECT_FALSE(take_waiting_key(7));
+    EXPECT_FALSE(take_waiting_key(7));
+    std::string read;
+    for (size_t i = 0; i < typed.size(); ++i) read += static_cast<char>(tty_get_char());
+    EXPECT_EQ(read, typed);
+    // Keys typed before the abort key go with it; the keys after it stay.
+    ASSERT_EQ(write(p[1], "xy\axz", 5), 5);
+    EXPECT_TRUE(take_waiting_key(7));
+    EXPECT_EQ(tty_get_char(), 'x');
+    EXPECT_EQ(tty_get_char(), 'z');
+    close(p[1]);
+    close(p[0]);
+}
+
 TEST_F(KeyInput, EndOfInputEndsTheProgram)
 {
     // The hang-up action runs and the process exits instead of reading forever.
