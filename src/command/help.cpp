@@ -6,6 +6,20 @@
 #include "display/screen.hpp"
 #include "files/file_commands.hpp"
 
+namespace {
+
+int buffer_count()
+{
+    int n = 0;
+    for (const Buffer *b = buffer_list; b != nullptr; b = b->next) ++n;
+    return n;
+}
+
+}  // namespace
+
+// The help buffer is hidden from the buffer list, but a buffer the user was
+// already editing under that name or file stays listed: hidden, its changes
+// would be left unsaved without a question at exit.
 int help(int f, int n)
 {
     Buffer *shown = find_buffer(HELP_FILE_NAME, FALSE, 0);
@@ -19,12 +33,17 @@ int help(int f, int n)
         velmo::strncpy(path, found, TEXT_SIZE - 1);
     }
     if (split_current_window(FALSE, 1) != TRUE) return FALSE;
-    if (shown != nullptr)
+    bool users_buffer;
+    if (shown != nullptr) {
+        users_buffer = !(shown->flags & BUFFER_INVISIBLE);
         switch_buffer(shown);
-    else if (find_file_buffer(path, FALSE) != TRUE)
-        return FALSE;
+    } else {
+        int before = buffer_count();
+        if (find_file_buffer(path, FALSE) != TRUE) return FALSE;
+        users_buffer = buffer_count() == before;  // an old buffer of the file was shown
+    }
     current_buffer->modes |= MODE_VIEW;
-    current_buffer->flags |= BUFFER_INVISIBLE;
+    if (!users_buffer) current_buffer->flags |= BUFFER_INVISIBLE;
     mark_mode_lines();
     return TRUE;
 }

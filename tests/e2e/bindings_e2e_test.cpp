@@ -81,6 +81,35 @@ TEST(BindingsE2E, HelpShowsTheHelpFileReadOnly)
     EXPECT_FALSE(screen_has(s, "velmo.hlp0")) << s.screen();
 }
 
+// A user editing a file named like the help file keeps the buffer listed when
+// help shows it, so leaving still asks about its changes.
+TEST(BindingsE2E, HelpLeavesTheUsersOwnBufferOfTheHelpFileListed)
+{
+    struct Case {
+        const char *how;
+        const char *keys;  // edits the file's buffer, then asks for help
+    };
+    const Case cases[] = {
+        {"buffer named velmo.hlp", "new text M-?"},
+        {"file in a buffer renamed mine", "M-^Nmine<CR>new text M-?"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        SessionOptions o;
+        o.files = {{"velmo.hlp", "my own notes\n"}};
+        o.args = {"velmo.hlp"};
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_text("VelmoEdit"));
+        s.keys(c.keys);
+        ASSERT_TRUE(s.wait_for_text("(View)")) << s.screen();
+        s.keys("^X^C");
+        EXPECT_TRUE(s.wait_for_row(23, "Modified buffers exist. Leave anyway (y/n)?")) << s.screen();
+        s.keys("n");
+        s.settle();
+        EXPECT_FALSE(s.exited());
+    }
+}
+
 TEST(BindingsE2E, BindToKeyFromTheStartUpFileAndTheKeyboard)
 {
     SessionOptions o;
