@@ -3,6 +3,8 @@
 // runs from a command line, replies come from that line instead.
 #pragma once
 
+#include <vector>
+
 #include "command/loop.hpp"  // emergency_mode: prompts answer without reading keys
 #include "core/globals.hpp"
 
@@ -25,9 +27,14 @@ int next_command_line_token(char *buffer, int size);
 
 // ---- Echo of typed text on the message line ---------------------------------
 // The echo never reaches the last column of the message line; characters that
-// would are kept in the reply but not shown (and so not erased).
+// would are kept in the reply but not shown (and so not erased). A size change
+// may paint the line again cut to a narrower screen: erasing then blanks only
+// what is still on the screen, and typing shows nothing more until the text is
+// erased back to the cut.
 struct PromptEcho {
-    int hidden = 0;  // characters at the end of the reply that were not shown
+    int hidden = 0;            // characters at the end of the reply that were not shown
+    std::vector<int> columns;  // the column where each shown character starts
+    int end = 0;               // the column after the last shown character
 };
 
 int echo_width(int c);                     // columns the character takes when echoed

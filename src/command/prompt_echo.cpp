@@ -18,6 +18,29 @@ void put_text(const char *text)
     while (*text != '\0') message_line_put(static_cast<unsigned char>(*text++));
 }
 
+// True when a character of `width` columns may be shown next: nothing before
+// it is hidden or cut off the screen, and it fits.
+bool can_show(const PromptEcho &echo, int width)
+{
+    if (echo.hidden > 0 || !fits(width)) return false;
+    return echo.columns.empty() || physical_column == echo.end;
+}
+
+// Notes a character of `width` columns about to be shown at the cursor.
+void note_shown(PromptEcho &echo, int width)
+{
+    echo.columns.push_back(physical_column);
+    echo.end = physical_column + width;
+}
+
+// Backspace, space, backspace: the column left of the cursor blanked.
+void put_rubout()
+{
+    term.put_char('\b');
+    term.put_char(' ');
+    term.put_char('\b');
+}
+
 }  // namespace
 
 void echo_command(const char *text)
@@ -40,10 +63,11 @@ int echo_width(int c)
 void echo_char(PromptEcho &echo, int c)
 {
     int width = echo_width(c);
-    if (echo.hidden > 0 || !display_input || !fits(width)) {
+    if (!display_input || !can_show(echo, width)) {
         ++echo.hidden;
         return;
     }
+    note_shown(echo, width);
     if (c == '\n') {
         echo_input("<NL>");
     } else if (width == 2) {
@@ -60,19 +84,28 @@ void erase_char(PromptEcho &echo, int c)
         --echo.hidden;
         return;
     }
-    int width = echo_width(c);
-    const char *rubout = c == '\n' ? "\b \b\b \b\b\b  \b\b" : width == 2 ? "\b \b\b \b" : "\b \b";
-    for (; *rubout != '\0'; ++rubout) term.put_char(static_cast<unsigned char>(*rubout));
-    physical_column -= width;
+    if (echo.columns.empty()) return;
+    int start = echo.columns.back();
+    echo.columns.pop_back();
+    echo.end = start;
+    if (physical_column == start + echo_width(c)) {
+        const char *rubout = c == '\n' ? "\b \b\b \b\b\b  \b\b" : echo_width(c) == 2 ? "\b \b\b \b" : "\b \b";
+        for (; *rubout != '\0'; ++rubout) term.put_char(static_cast<unsigned char>(*rubout));
+        physical_column = start;
+    } else {
+        // The line was painted again cut short: blank what is left of c.
+        for (; physical_column > start; --physical_column) put_rubout();
+    }
     message_line_cut();
 }
 
 void echo_plain(PromptEcho &echo, int c)
 {
-    if (echo.hidden > 0 || !fits(1)) {
+    if (!can_show(echo, 1)) {
         ++echo.hidden;
         return;
     }
+    note_shown(echo, 1);
     message_line_put(c);
 }
 
@@ -86,9 +119,10 @@ void echo_command_text(PromptEcho &echo, const char *text)
         int c = static_cast<unsigned char>(*text);
         if (echo_width(c) == 1) {
             echo_plain(echo, c);
-        } else if (echo.hidden > 0 || !fits(2)) {
+        } else if (!can_show(echo, 2)) {
             ++echo.hidden;
         } else {
+            note_shown(echo, 2);
             message_line_put('^');
             message_line_put(c ^ 0x40);
         }

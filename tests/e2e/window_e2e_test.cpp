@@ -131,3 +131,41 @@ TEST(WindowE2E, AResizeKeepsTheQuestionOrReplyOnTheMessageLine)
         EXPECT_EQ(s.row(0), c.text) << describe(s);
     }
 }
+
+// A reply cut short when the screen narrows: erasing takes the characters off
+// from the cut and never eats into the prompt; what is typed past the cut
+// stays in the reply but does not show until the text is erased back to it.
+TEST(WindowE2E, ErasingAReplyCutByANarrowerScreenKeepsThePrompt)
+{
+    SessionOptions o;
+    o.rows = 10;
+    o.cols = 40;
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit"));
+    s.keys("^XBabcdefghijklmn");
+    ASSERT_TRUE(s.wait_for_row(9, "Use buffer: abcdefghijklmn")) << describe(s);
+    s.resize(10, 20);
+    ASSERT_TRUE(s.wait_for_row(9, "Use buffer: abcdefg")) << describe(s);
+    struct Step {
+        const char *keys;
+        const char *shown;  // the message line after them
+    } steps[] = {
+        {"p", "Use buffer: abcdefg"},
+        {"<BS><BS><BS><BS><BS><BS><BS><BS>", "Use buffer: abcdefg"},  // p and n to h, past the cut
+        {"<BS><BS>", "Use buffer: abcde"},
+        {"<BS><BS><BS><BS><BS>", "Use buffer:"},
+        {"<BS>xyz", "Use buffer: xyz"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.keys);
+        s.keys(step.keys);
+        EXPECT_TRUE(s.wait_for_row(9, step.shown)) << describe(s);
+        s.settle();
+        EXPECT_EQ(s.row(9), step.shown) << describe(s);
+    }
+    EXPECT_EQ(s.cursor_col(), 15);
+    s.keys("<CR>");
+    s.resize(10, 40);
+    EXPECT_TRUE(s.wait_for([&] { return s.screen().find("VelmoEdit 1.4.09: xyz") != std::string::npos; }))
+        << describe(s);
+}
