@@ -46,6 +46,11 @@ constexpr const char *STARTUP_FILE_NAME = ".velmorc";
 constexpr const char *HELP_FILE_NAME = "velmo.hlp";
 extern const char *const search_directories[];  // fixed directories, null-terminated
 
+// Like find_file_on_path without the home directory, but a full name of
+// `size` bytes or more is passed over: the help file's name must fit a
+// buffer's file name, which would otherwise cut it to another file.
+const char *find_file_fitting(const char *name, int size);
+
 // The default start-up file: searched like find_file_on_path with the home
 // directory first, but a file found anywhere except the home directory is
 // taken only when it is owned by this user (or root) and not writable by

@@ -90,6 +90,11 @@ const char *find_file_on_path(const char *name, int home_first)
     return search(name, home_first != 0, [](const char *, bool) { return true; });
 }
 
+const char *find_file_fitting(const char *name, int size)
+{
+    return search(name, false, [size](const char *path, bool) { return strlen(path) < static_cast<size_t>(size); });
+}
+
 const char *find_startup_file(const char *name, char *why, int why_size)
 {
     if (why_size > 0) why[0] = '\0';

@@ -25,7 +25,7 @@ int help(int f, int n)
     Buffer *shown = find_buffer(HELP_FILE_NAME, FALSE, 0);
     char path[TEXT_SIZE] = "";
     if (shown == nullptr) {
-        const char *found = find_file_on_path(HELP_FILE_NAME, FALSE);
+        const char *found = find_file_fitting(HELP_FILE_NAME, FILE_NAME_SIZE);
         if (found == nullptr) {
             message_write("(Help file is not online)");
             return FALSE;

@@ -613,6 +613,33 @@ TEST_F(FileSearchTest, CandidatesLongerThanTheBufferAreNotTried)
     EXPECT_EQ((fits + "/x.cmd").size(), 127u);
 }
 
+TEST_F(FileSearchTest, AFittingSearchPassesOverNamesThatDoNotFit)
+{
+    // Directories whose candidates for "x.hlp" take 79 and 80 bytes.
+    std::string fits = root + "/p1/" + std::string(79 - 6 - (root.size() + 4), 'd');
+    std::string too_long = fits + "e";
+    for (const std::string &dir : {fits, too_long}) {
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        std::ofstream(dir + "/x.hlp") << "x\n";
+    }
+    struct Case {
+        std::string path;      // PATH
+        std::string expected;  // what the search finds
+    } cases[] = {
+        {too_long, "(none)"},
+        {too_long + ":" + fits, fits + "/x.hlp"},
+        {fits + ":" + too_long, fits + "/x.hlp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        setenv("PATH", c.path.c_str(), 1);
+        const char *p = find_file_fitting("x.hlp", FILE_NAME_SIZE);
+        EXPECT_EQ(p != nullptr ? p : "(none)", c.expected);
+        EXPECT_NE(found("x.hlp", FALSE), "(none)");  // the plain search takes either
+    }
+    EXPECT_EQ((fits + "/x.hlp").size(), 79u);
+}
+
 TEST_F(FileSearchTest, HelpFileIsFoundFromTheSourceTree)
 {
     const char *p = find_file_on_path(HELP_FILE_NAME, FALSE);

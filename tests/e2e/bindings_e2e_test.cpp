@@ -81,6 +81,22 @@ TEST(BindingsE2E, HelpShowsTheHelpFileReadOnly)
     EXPECT_FALSE(screen_has(s, "velmo.hlp0")) << s.screen();
 }
 
+// A help file along PATH whose full name would not fit a buffer's file name is
+// passed over: read under the cut name it showed an empty "(New file)".
+TEST(BindingsE2E, HelpPassesOverAHelpFileWhoseNameIsTooLong)
+{
+    const std::string deep(80, 'd');
+    SessionOptions o;
+    o.files = {{deep + "/velmo.hlp", "unreachable\n"}};
+    o.env = {{"PATH", deep + ":/usr/bin:/bin"}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit"));
+    s.keys("M-?");
+    EXPECT_TRUE(s.wait_for_text("VelmoEdit 1.4.09 -- a short guide")) << s.screen();
+    EXPECT_NE(mode_line_of(s, "velmo.hlp"), -1) << s.screen();
+    EXPECT_FALSE(screen_has(s, "(New file)")) << s.screen();
+}
+
 // A user editing a file named like the help file keeps the buffer listed when
 // help shows it, so leaving still asks about its changes.
 TEST(BindingsE2E, HelpLeavesTheUsersOwnBufferOfTheHelpFileListed)
