@@ -42,6 +42,9 @@ int parse_key_name(const char *text)
             s += 2;
         }
     }
+    // "^?" is the DEL character, as describe-key shows it; no key folds to
+    // control with '?', so the name can mean nothing else.
+    if (s[0] == '^' && s[1] == '?') return flags | 0x7F;
     if (s[0] == '^' && s[1] != '\0') {
         flags |= KEY_CONTROL;
         ++s;

@@ -285,6 +285,8 @@ TEST(KeyNameTest, ParsingFoldsCaseAndRawControls)
     struct Case { const char *text; int code; } cases[] = {
         {"M-x", 0x258}, {"FNa", 0x861}, {"^Xs", 0x453}, {"^a", 0x141}, {"\x01", 0x141},
         {"M-\x1b", 0x35B}, {"FN^XA", 0x958}, {"M-FN^A", 0xB41}, {"^XFN", 0x446},
+        // DEL by the name describe-key shows for it
+        {"^?", 0x7F}, {"M-^?", 0x27F}, {"^X^?", 0x47F},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -298,6 +300,8 @@ TEST_F(BindingTest, BoundCommandNames)
     EXPECT_STREQ(bound_command_name("M-^E"), "execute-procedure");
     EXPECT_STREQ(bound_command_name("m-x"), "ERROR");  // "m-" is no META prefix
     EXPECT_STREQ(bound_command_name("M-x"), "execute-named-command");
+    EXPECT_STREQ(bound_command_name("^?"), "delete-previous-character");
+    EXPECT_STREQ(bound_command_name("M-^?"), "delete-previous-word");
     EXPECT_STREQ(bound_command_name("^X9"), "ERROR");
 }
 
