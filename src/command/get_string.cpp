@@ -51,6 +51,7 @@ struct Reply {
     void append(int c)
     {
         if (static_cast<int>(text.size()) >= limit) return;
+        show_hidden(echo, text.data(), text.size());
         text.push_back(static_cast<char>(c));
         echo_char(echo, static_cast<unsigned char>(c));
     }

@@ -3,6 +3,7 @@
 // runs from a command line, replies come from that line instead.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "command/loop.hpp"  // emergency_mode: prompts answer without reading keys
@@ -30,7 +31,8 @@ int next_command_line_token(char *buffer, int size);
 // would are kept in the reply but not shown (and so not erased). A size change
 // may paint the line again cut to a narrower screen: erasing then blanks only
 // what is still on the screen, and typing shows nothing more until the text is
-// erased back to the cut.
+// erased back to the cut. On a wider screen the hidden end shows again as soon
+// as the next character is typed.
 struct PromptEcho {
     int hidden = 0;            // characters at the end of the reply that were not shown
     std::vector<int> columns;  // the column where each shown character starts
@@ -39,6 +41,9 @@ struct PromptEcho {
 
 int echo_width(int c);                     // columns the character takes when echoed
 void echo_char(PromptEcho &echo, int c);   // shows c (honouring display_input)
+// Shows what now fits of the hidden end of the reply `text` (its first
+// `length` characters), as after the screen has grown wider.
+void show_hidden(PromptEcho &echo, const char *text, size_t length);
 void erase_char(PromptEcho &echo, int c);  // takes c, the last shown character, off the screen
 // Shows one character that takes one column, whatever the display flags.
 void echo_plain(PromptEcho &echo, int c);

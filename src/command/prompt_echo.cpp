@@ -18,12 +18,18 @@ void put_text(const char *text)
     while (*text != '\0') message_line_put(static_cast<unsigned char>(*text++));
 }
 
+// True when `width` more columns fit after the shown characters, none of
+// which was cut off the screen.
+bool room_after_shown(const PromptEcho &echo, int width)
+{
+    return fits(width) && (echo.columns.empty() || physical_column == echo.end);
+}
+
 // True when a character of `width` columns may be shown next: nothing before
 // it is hidden or cut off the screen, and it fits.
 bool can_show(const PromptEcho &echo, int width)
 {
-    if (echo.hidden > 0 || !fits(width)) return false;
-    return echo.columns.empty() || physical_column == echo.end;
+    return echo.hidden == 0 && room_after_shown(echo, width);
 }
 
 // Notes a character of `width` columns about to be shown at the cursor.
@@ -60,13 +66,11 @@ int echo_width(int c)
     return 1;
 }
 
-void echo_char(PromptEcho &echo, int c)
+namespace {
+
+// Shows c, which takes `width` columns, at the cursor.
+void show_char(PromptEcho &echo, int c, int width)
 {
-    int width = echo_width(c);
-    if (!display_input || !can_show(echo, width)) {
-        ++echo.hidden;
-        return;
-    }
     note_shown(echo, width);
     if (c == '\n') {
         echo_input("<NL>");
@@ -75,6 +79,29 @@ void echo_char(PromptEcho &echo, int c)
         echo_input(marker);
     } else {
         message_line_put(c);
+    }
+}
+
+}  // namespace
+
+void echo_char(PromptEcho &echo, int c)
+{
+    int width = echo_width(c);
+    if (!display_input || !can_show(echo, width)) {
+        ++echo.hidden;
+        return;
+    }
+    show_char(echo, c, width);
+}
+
+void show_hidden(PromptEcho &echo, const char *text, size_t length)
+{
+    if (!display_input || echo.hidden <= 0 || static_cast<size_t>(echo.hidden) > length) return;
+    for (const char *p = text + length - echo.hidden; echo.hidden > 0; ++p) {
+        int c = static_cast<unsigned char>(*p);
+        if (!room_after_shown(echo, echo_width(c))) return;
+        show_char(echo, c, echo_width(c));
+        --echo.hidden;
     }
 }
 

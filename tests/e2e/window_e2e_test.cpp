@@ -169,3 +169,31 @@ TEST(WindowE2E, ErasingAReplyCutByANarrowerScreenKeepsThePrompt)
     EXPECT_TRUE(s.wait_for([&] { return s.screen().find("VelmoEdit 1.4.09: xyz") != std::string::npos; }))
         << describe(s);
 }
+
+// A reply that ran past a narrow screen shows whole once the screen has grown
+// wider and the next character is typed.
+TEST(WindowE2E, TypingAfterTheScreenWidensShowsTheWholeReply)
+{
+    SessionOptions o;
+    o.rows = 10;
+    o.cols = 20;
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit"));
+    s.keys("^XBabcdefghijklmn");
+    ASSERT_TRUE(s.wait_for_row(9, "Use buffer: abcdefg")) << describe(s);
+    s.resize(10, 40);
+    ASSERT_TRUE(s.wait_for_row(9, "Use buffer: abcdefg")) << describe(s);
+    struct Step {
+        const char *keys;
+        const char *shown;  // the message line after them
+    } steps[] = {
+        {"o", "Use buffer: abcdefghijklmno"},
+        {"<BS><BS>", "Use buffer: abcdefghijklm"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.keys);
+        s.keys(step.keys);
+        EXPECT_TRUE(s.wait_for_row(9, step.shown)) << describe(s);
+        EXPECT_EQ(s.cursor_col(), static_cast<int>(std::string(step.shown).size())) << describe(s);
+    }
+}
