@@ -41,7 +41,7 @@ int get_key_argument(int prefix_role)
         if (next_command_line_token(text, TEXT_SIZE) != TRUE) return -1;
         return parse_key_name(text);
     }
-    return prefix_role ? get_key() : get_command_key();
+    return read_prompt_key(prefix_role ? get_key : get_command_key);
 }
 
 int bind_to_key(int f, int n)

@@ -76,7 +76,7 @@ CommandFunction read_command_name(int *status)
     if (emergency_mode) return nullptr;
     TypedName t;
     for (;;) {
-        int c = get_raw_key();
+        int c = read_prompt_key(get_raw_key);
         if (emergency_mode) return nullptr;
         if (c == 0x0D) return find_command(t.text);
         if (c == key_to_char(abort_key)) {

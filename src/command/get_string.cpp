@@ -111,7 +111,7 @@ int get_string(const char *prompt, char *buffer, int size, int terminator)
     r.limit = size - 1;
     bool quoted = false;
     for (;;) {
-        int key = get_key();
+        int key = read_prompt_key(get_key);
         if (emergency_mode) return FALSE;
         bool was_completing = r.completing;
         r.completing = false;

@@ -5,6 +5,7 @@
 
 #include "command/loop.hpp"
 #include "core/globals.hpp"
+#include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
@@ -25,6 +26,23 @@ void reset_keyboard_macro()
 
 namespace {
 
+bool prompt_waiting = false;  // a prompt on the message line is reading a key
+
+// The end of a playback draws what the skipped updates did not. A prompt
+// still waiting for its answer keeps its line, and the cursor after it, so
+// that what is typed next is echoed there and not over the text.
+void show_playback_result()
+{
+    if (!prompt_waiting) {
+        update(FALSE);
+        return;
+    }
+    MessageLineText kept = message_line_text();
+    update(FALSE);
+    repaint_message_line(kept);
+    term.flush();
+}
+
 // The next replayed character, or -1 when the playback has just ended.
 int next_played_key()
 {
@@ -34,7 +52,7 @@ int next_played_key()
         return keyboard_macro[0] & 0xFF;
     }
     keyboard_macro_state = MACRO_STOP;
-    update(FALSE);  // nothing was drawn during playback: show the result now
+    show_playback_result();
     return -1;
 }
 
@@ -85,6 +103,15 @@ int get_raw_key()
     ++keys_read;
     last_key = c;
     if (keyboard_macro_state == MACRO_RECORD) record_key(c);
+    return c;
+}
+
+int read_prompt_key(int (*read)())
+{
+    bool outer = prompt_waiting;
+    prompt_waiting = true;
+    int c = read();
+    prompt_waiting = outer;
     return c;
 }
 

@@ -26,6 +26,10 @@ int get_raw_key();
 int get_key();
 // A whole key: prefixes and terminal escape sequences decoded.
 int get_command_key();
+// Reads a key with `read` (get_raw_key, get_key or get_command_key) for a
+// prompt that waits on the message line: should a macro's playback end in
+// this read, its result is drawn and the prompt keeps its text and the cursor.
+int read_prompt_key(int (*read)());
 // Undoes the control folding of a key code (control-A becomes 1).
 int key_to_char(int key);
 // Folds one character: below 0x20 it becomes KEY_CONTROL with c + 0x40.

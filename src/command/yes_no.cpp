@@ -14,7 +14,7 @@ int ask_yes_no(const char *question)
     strcat(text, suffix);
     for (;;) {
         message_write("%s", text);
-        int c = get_raw_key();
+        int c = read_prompt_key(get_raw_key);
         if (emergency_mode) return FALSE;
         if (c == key_to_char(abort_key)) return ABORT;
         if (c == 'y' || c == 'Y') return TRUE;

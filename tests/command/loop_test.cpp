@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -362,6 +363,55 @@ TEST_F(Loop, KeyboardMacroRecordsAndReplaysThroughTheLoop)
     run_queued("\x15" "3\x18" "E");
     EXPECT_EQ(buffer_text(), "abababab");
     EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+}
+
+// Where the cursor stands when the terminal is first read after a playback.
+int (*terminal_read)() = nullptr;
+int cursor_row_at_read = -1, cursor_col_at_read = -1;
+int read_noting_the_cursor()
+{
+    if (cursor_row_at_read < 0) {
+        cursor_row_at_read = fake.cursor_row;
+        cursor_col_at_read = fake.cursor_col;
+    }
+    return terminal_read();
+}
+
+// A macro whose playback ends while a prompt waits for the rest of its
+// answer: the result is drawn, but the prompt keeps its line and the cursor,
+// so the keys typed next are echoed after the prompt, not over the text. A
+// macro that ends between commands leaves the cursor at point.
+TEST_F(Loop, PlaybackEndingInAPromptLeavesTheCursorAfterThePrompt)
+{
+    struct Case {
+        const char *what;
+        std::string played;  // the macro; the terminal then gives 'Q' and ^G
+        int row, col;        // cursor at the first terminal read
+    } cases[] = {
+        {"select-buffer reply", "\x18" "Bma", 23, 14},
+        {"command name", "\x1bxfor", 23, 5},
+        {"describe-key", "\x18?", 23, 15},
+        {"yes/no question", "x\x18\x03", 23, 44},
+        {"between commands", "ab", 0, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_editor();
+        set_text("hello");
+        terminal_read = term.get_char;
+        term.get_char = read_noting_the_cursor;
+        cursor_row_at_read = cursor_col_at_read = -1;
+        std::copy(c.played.begin(), c.played.end(), keyboard_macro);
+        keyboard_macro_end = keyboard_macro + c.played.size();
+        execute_macro(FALSE, 1);
+        fake.queue("Q");
+        int previous = -1;
+        for (int pass = 0; pass < 5 && cursor_row_at_read < 0; ++pass) main_loop_pass(&previous);
+        term.get_char = terminal_read;
+        EXPECT_EQ(cursor_row_at_read, c.row);
+        EXPECT_EQ(cursor_col_at_read, c.col);
+        for (int r = 0; r < 22; ++r) EXPECT_EQ(fake.row(r).find('Q'), std::string::npos) << fake.row(r);
+    }
 }
 
 TEST_F(Loop, RepeatedBoundKeysInTheTypeaheadCollapse)
