@@ -93,7 +93,6 @@ int refuse_too_long()
     return FALSE;
 }
 
-// Inserts at the end of the buffer: a new last line holding n copies of c.
 // Fills n bytes at `to` with `bytes`, or with copies of c when bytes is null.
 void fill_run(char *to, const char *bytes, int32_t n, int c)
 {
@@ -103,6 +102,10 @@ void fill_run(char *to, const char *bytes, int32_t n, int c)
         memset(to, c, static_cast<size_t>(n));
 }
 
+// Inserts at the end of the buffer: a new last line holding the n bytes.
+// Another window whose top was the end of the buffer now starts at the new
+// line, which would otherwise lie above it, out of sight; its point stays at
+// the end, after the new text.
 int insert_at_buffer_end(const char *bytes, int32_t n, int c)
 {
     Line *header = current_window->dot_line;
@@ -110,6 +113,8 @@ int insert_at_buffer_end(const char *bytes, int32_t n, int c)
     if (line == nullptr) return FALSE;
     link_before(line, header);
     fill_run(line->text, bytes, n, c);
+    for (Window *w = window_list; w != nullptr; w = w->next)
+        if (w != current_window && w->top_line == header) w->top_line = line;
     current_window->dot_line = line;
     current_window->dot_offset = n;
     return TRUE;

@@ -6,6 +6,8 @@
 #include "buffers/buffer.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
+#include "command/commands.hpp"
+#include "display/screen.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
@@ -185,6 +187,26 @@ TEST_F(LineTest, InsertTextSplitsAtNewlines)
     ASSERT_EQ(insert_text("one\ntwo"), TRUE);
     EXPECT_EQ(buffer_text(), "one\ntwo");
     EXPECT_EQ(insert_text(nullptr), TRUE);
+}
+
+// Text typed at the end of the buffer shows in every window that shows the
+// end, the empty buffer included: a window whose top was the end of the
+// buffer starts at the new last line instead of leaving it out of sight.
+TEST_F(LineTest, InsertAtTheEndShowsInEveryWindowThatShowsTheEnd)
+{
+    for (const char *text : {"", "one\ntwo"}) {
+        SCOPED_TRACE(text);
+        fresh_editor();
+        set_text(text);
+        current_window->dot_line = current_window->top_line = current_buffer->header;
+        ASSERT_EQ(split_current_window(FALSE, 1), TRUE);
+        Window *lower = window_list->next;
+        lower->top_line = current_buffer->header;
+        ASSERT_EQ(current_window, window_list);
+        ASSERT_EQ(insert_text("abc"), TRUE);
+        update(TRUE);
+        EXPECT_EQ(fake.row(lower->top_row), "abc");
+    }
 }
 
 // A run of bytes goes in with one insertion, and every window's positions
