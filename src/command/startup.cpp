@@ -127,7 +127,11 @@ void go_to_start_position(const StartupOptions &options)
             message_write("(Bogus goto argument)");
         }
     } else if (options.search && hunt_forward(FALSE, 0) != TRUE) {
+        // The first redraw blanks the whole screen: the search's reason for
+        // failing is shown again after it.
+        MessageLineText said = message_line_text();
         update(FALSE);
+        repaint_message_line(said);
     }
 }
 

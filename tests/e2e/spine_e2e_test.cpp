@@ -293,6 +293,7 @@ TEST(SpineCommandLine, RefusedStartPositionsSaySo)
     } cases[] = {
         {{"+2", "-sx", "a.txt"}, "(Can not search and goto at the same time!)"},
         {{"+0", "a.txt"}, "(Bogus goto argument)"},
+        {{"-sabsent", "a.txt"}, "Not found"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -300,8 +301,10 @@ TEST(SpineCommandLine, RefusedStartPositionsSaySo)
         o.files = {{"a.txt", "one\ntwo\n"}};
         o.args = c.args;
         Session s(o);
-        ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, c.message)) << s.screen();
-        EXPECT_EQ(s.row(0), "one");
+        // A message written before the first redraw would show only briefly.
+        ASSERT_TRUE(s.wait_for_row(0, "one")) << s.screen();
+        s.settle();
+        EXPECT_EQ(s.row(MESSAGE_ROW), c.message) << s.screen();
     }
 }
 
