@@ -365,6 +365,8 @@ TEST_F(Loop, KeyboardMacroRecordsAndReplaysThroughTheLoop)
     EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
 }
 
+namespace {
+
 // Where the cursor stands when the terminal is first read after a playback.
 int (*terminal_read)() = nullptr;
 int cursor_row_at_read = -1, cursor_col_at_read = -1;
@@ -376,6 +378,8 @@ int read_noting_the_cursor()
     }
     return terminal_read();
 }
+
+}  // namespace
 
 // A macro whose playback ends while a prompt waits for the rest of its
 // answer: the result is drawn, but the prompt keeps its line and the cursor,

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "buffers/buffer.hpp"
+#include "command/commands.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
-#include "command/commands.hpp"
 #include "display/screen.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
