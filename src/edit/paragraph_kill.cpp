@@ -2,6 +2,20 @@
 #include "command/commands.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
+#include "edit/motion.hpp"
+
+namespace {
+
+// Kills the line end after the paragraph and, when the paragraph was
+// followed by an empty line, that line too. An indented line that starts the
+// next paragraph keeps its blanks.
+void kill_paragraph_break()
+{
+    if (delete_chars(1, TRUE) != TRUE) return;
+    if (byte_at_point() == '\n') delete_chars(1, TRUE);
+}
+
+}  // namespace
 
 int kill_paragraph(int f, int n)
 {
@@ -23,7 +37,7 @@ int kill_paragraph(int f, int n)
         if (status != TRUE) break;
         // All paragraphs of one command go into one kill, appended in order.
         last_flags |= CMDFLAG_KILL;
-        delete_chars(2, TRUE);
+        kill_paragraph_break();
         if (no_words) break;
     }
     last_flags = saved_last_flags;

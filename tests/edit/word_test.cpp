@@ -379,6 +379,10 @@ TEST_F(WordTest, KillParagraph)
         {"one\n\ntwo", 0, "one\n\ntwo", ""},
         {"one\n\ntwo", -3, "one\n\ntwo", ""},
         {"one\n\ntwo", 2147483647, "", "one\n\ntwo\n"},
+        // An indented line starts the next paragraph: it keeps its blanks.
+        {"one two\n  three\nfour", 1, "  three\nfour", "one two\n"},
+        {"one\n\ttwo\n\nx", 1, "\ttwo\n\nx", "one\n"},
+        {"one\n  two\n  three\n\nx", 2, "  three\n\nx", "one\n  two\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text + std::string(" n=") + std::to_string(c.n));
