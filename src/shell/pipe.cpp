@@ -64,7 +64,7 @@ void take_terminal_back()
     term.open();
     term.keyboard_open();  // back to the editor's own screen on terminals that keep two
     term.flush();
-    screen_garbage = TRUE;
+    fit_windows_to_terminal();
     update(TRUE);
 }
 
@@ -114,7 +114,10 @@ int filter_buffer(int f, int n)
     term.flush();
     term.close();
     run_shell_line(std::string(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path));
+    Buffer *filtered = current_buffer;
     take_terminal_back();
+    // A smaller terminal may have taken the buffer's window away.
+    if (current_buffer != filtered) enter_buffer(filtered);
     status = read_into_buffer(output.path.c_str(), FALSE);
     memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
     if (status == FALSE) {

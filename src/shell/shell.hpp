@@ -27,3 +27,8 @@ void run_shell_line(const std::string &line);
 
 // Writes "(End)" and waits for a carriage return or a space.
 void wait_for_end_key();
+
+// The terminal may have changed size while a child had it: fits the windows
+// to the size that `open` found, as a size change would, and has the next
+// update redraw everything.
+void fit_windows_to_terminal();

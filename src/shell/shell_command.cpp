@@ -52,6 +52,7 @@ int shell_command(int f, int n)
     term.keyboard_close();
     run_shell_line(line);
     term.open();
+    fit_windows_to_terminal();
     if (!command_line_mode) {
         wait_for_end_key();
         put_raw("\r\n");
@@ -72,6 +73,7 @@ int execute_program(int f, int n)
     term.close();
     run_shell_line(line);
     term.open();
+    fit_windows_to_terminal();
     wait_for_end_key();
     term.keyboard_open();  // back to the editor's own screen on terminals that keep two
     screen_garbage = TRUE;

@@ -11,11 +11,7 @@
 #include "display/terminal.hpp"
 #include "shell/shell.hpp"
 
-namespace {
-
-// The terminal may have changed size while the editor was away: fit the
-// windows to the size `open` found and redraw everything.
-void refit_windows()
+void fit_windows_to_terminal()
 {
     fit_windows_to_screen();
     if (term.columns >= TERMINAL_MIN_COLUMNS && term.columns <= term.max_columns)
@@ -23,6 +19,8 @@ void refit_windows()
     for (Window *w = window_list; w != nullptr; w = w->next) w->flags |= WINDOW_HARD | WINDOW_MODE;
     screen_garbage = TRUE;
 }
+
+namespace {
 
 std::string interactive_shell()
 {
@@ -43,7 +41,7 @@ int i_shell(int f, int n)
     sleep(2);
     term.open();
     term.keyboard_open();
-    refit_windows();
+    fit_windows_to_terminal();
     return TRUE;
 }
 
@@ -66,7 +64,7 @@ void resume_handler(int)
     term.close();  // harmless when already closed; restores the saved settings
     term.open();
     term.keyboard_open();
-    refit_windows();
+    fit_windows_to_terminal();
     current_window->flags |= WINDOW_HARD;
     update(TRUE);
 }

@@ -34,6 +34,25 @@ TEST(ShellE2E, ShellCommandWaitsForReturnOrSpaceThenRedraws)
     EXPECT_EQ(s.row(0), "first line");
 }
 
+// The terminal is resized while the command runs: back in the editor, the
+// window and its mode line fit the new screen.
+TEST(ShellE2E, AResizeWhileTheCommandRunsFitsTheWindowToTheNewSize)
+{
+    for (int rows : {12, 30}) {
+        SCOPED_TRACE(rows);
+        Session s({.args = {"notes.txt"}, .files = {{"notes.txt", "first line\n"}}});
+        ASSERT_TRUE(s.wait_for_text("first line")) << s.screen();
+        s.keys("^X!sleep 1; echo done-sleeping<CR>");
+        ASSERT_TRUE(s.wait_for([&] { return s.tty_canonical(); })) << s.screen();
+        s.resize(rows, 70);
+        ASSERT_TRUE(s.wait_for_text("(End)", 5000)) << s.screen();
+        s.keys("<SP>");
+        ASSERT_TRUE(s.wait_for([&] { return s.row_reverse(rows - 2); })) << s.screen();
+        EXPECT_NE(s.row(rows - 2).find("notes.txt"), std::string::npos) << s.screen();
+        EXPECT_EQ(s.row(0), "first line");
+    }
+}
+
 TEST(ShellE2E, ShellCommandFromAStartupFileDoesNotWait)
 {
     Session s({.files = {{".velmorc", "shell-command \"echo ran > marker.txt\"\n"}}});

@@ -504,6 +504,65 @@ TEST_F(ShellTest, InteractiveShellFitsTheWindowsToTheTerminalItComesBackTo)
         unsetenv("SHELL");
 }
 
+// Every window has at least one text row and its mode line above the message
+// line, and the bottom one ends just above it.
+bool windows_fill_the_screen()
+{
+    for (Window *w = window_list; w != nullptr; w = w->next)
+        if (w->rows < 1 || w->top_row + w->rows >= term.last_row) return false;
+    Window *bottom = last_window();
+    return bottom->top_row + bottom->rows == term.last_row - 1;
+}
+
+// The terminal changed size while the command ran: the windows are fitted to
+// the size found on the way back, as after a size change, and a filter's
+// output still goes to the buffer it read, even when its window did not fit.
+TEST_F(ShellTest, CommandsFitTheWindowsToTheTerminalTheyComeBackTo)
+{
+    struct Case {
+        const char *name;
+        int (*command)(int, int);
+        const char *keys;
+    } cases[] = {
+        {"shell-command", shell_command, "true\r "},
+        {"execute-program", execute_program, "true\r "},
+        {"pipe-command", pipe_command, "echo out\r"},
+        {"filter-buffer", filter_buffer, "sort\r"},
+    };
+    for (int new_last_row : {9, 29}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " to last row " + std::to_string(new_last_row));
+            fresh_editor();
+            term.flush = logging_flush;
+            // The bottom window is current and shows the text to filter.
+            set_text("pear\napple");
+            ASSERT_EQ(split_current_window(FALSE, 1), TRUE);
+            Buffer *text = current_buffer;
+            Window *bottom = last_window();
+            Window *top = window_list;
+            leave_window(top);
+            attach_window(top, find_buffer("other", TRUE, 0));
+            switch_window(bottom, false);
+            static int last_row;
+            last_row = new_last_row;
+            term.open = [] {
+                fake.ops += "open\n";
+                term.last_row = last_row;
+            };
+            fake.queue(c.keys);
+            EXPECT_EQ(c.command(FALSE, 1), TRUE);
+            EXPECT_TRUE(windows_fill_the_screen());
+            if (c.command == filter_buffer) {
+                EXPECT_EQ(current_buffer, text);
+                EXPECT_EQ(current_window->buffer, text);
+                EXPECT_EQ(buffer_text(text), "apple\npear");
+                EXPECT_EQ(buffer_text(find_buffer("other", FALSE, 0)), "");
+            }
+        }
+    }
+    expect_clean();
+}
+
 TEST_F(ShellTest, WorkingFilesGoToTmpWhenTmpdirCannotHoldThem)
 {
     struct Case {
