@@ -93,6 +93,7 @@ void reset_screen_state()
     displaying = TRUE;
     pending_rows = pending_columns = 0;
     resize_pending = 0;
+    resize_held = false;
     hangup_pending = 0;
     resume_pending = 0;
     if (virtual_screen != nullptr) blank_images();

@@ -10,6 +10,7 @@
 volatile sig_atomic_t resize_pending = 0;
 volatile sig_atomic_t hangup_pending = 0;
 volatile sig_atomic_t resume_pending = 0;
+bool resize_held = false;
 
 namespace {
 
@@ -88,7 +89,7 @@ void handle_pending_signals()
         resume_pending = 0;
         redraw_keeping_message_line(on_resume);
     }
-    if (resize_pending) {
+    if (resize_pending && !resize_held) {
         resize_pending = 0;
         redraw_keeping_message_line(apply_new_size);
     }

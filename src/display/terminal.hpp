@@ -61,6 +61,9 @@ void scroll_by_lines(int from, int to, int count);
 extern volatile sig_atomic_t resize_pending;  // SIGWINCH arrived
 extern volatile sig_atomic_t hangup_pending;  // SIGHUP or SIGTERM arrived
 extern volatile sig_atomic_t resume_pending;  // SIGCONT arrived
+// While set, a recorded size change waits (the screen shows what a child
+// wrote and must not be redrawn yet); it is applied once this is clear.
+extern bool resize_held;
 
 void size_signal(int signo);    // handler of SIGWINCH
 void hangup_signal(int signo);  // handler of SIGHUP and SIGTERM

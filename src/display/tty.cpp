@@ -60,7 +60,8 @@ bool wait_for_input()
     for (int signo : {SIGWINCH, SIGHUP, SIGTERM, SIGCONT}) sigaddset(&watched, signo);
     sigprocmask(SIG_BLOCK, &watched, &old);
     bool ready = false;
-    if (!resize_pending && !hangup_pending && !resume_pending) {
+    const bool resize_due = resize_pending && !resize_held;
+    if (!resize_due && !hangup_pending && !resume_pending) {
         pollfd p{STDIN_FILENO, POLLIN, 0};
         int n = ppoll(&p, 1, nullptr, &old);
         ready = n > 0 || (n < 0 && errno != EINTR);  // a failed wait lets the read report it

@@ -35,10 +35,13 @@ void wait_for_end_key()
 {
     put_raw("(End)");
     term.flush();
+    // A redraw for a size change now would wipe the output being read.
+    resize_held = true;
     for (;;) {
         int c = get_raw_key();
         if (c == '\r' || c == ' ') break;
     }
+    resize_held = false;
 }
 
 int shell_command(int f, int n)

@@ -53,6 +53,23 @@ TEST(ShellE2E, AResizeWhileTheCommandRunsFitsTheWindowToTheNewSize)
     }
 }
 
+// Resized while "(End)" waits: the output stays until Return or Space, and
+// then the window fits the new size.
+TEST(ShellE2E, AResizeWhileEndWaitsKeepsTheOutputOnTheScreen)
+{
+    Session s({.args = {"notes.txt"}, .files = {{"notes.txt", "first line\n"}}});
+    ASSERT_TRUE(s.wait_for_text("first line")) << s.screen();
+    s.keys("^X!echo still-readable<CR>");
+    ASSERT_TRUE(s.wait_for_text("(End)")) << s.screen();
+    s.resize(14, 70);
+    s.settle();
+    EXPECT_TRUE(screen_has(s, "still-readable")) << s.screen();
+    EXPECT_TRUE(screen_has(s, "(End)")) << s.screen();
+    s.keys("<CR>");
+    ASSERT_TRUE(s.wait_for([&] { return s.row_reverse(12) && s.row(0) == "first line"; })) << s.screen();
+    EXPECT_NE(s.row(12).find("notes.txt"), std::string::npos) << s.screen();
+}
+
 TEST(ShellE2E, ShellCommandFromAStartupFileDoesNotWait)
 {
     Session s({.files = {{".velmorc", "shell-command \"echo ran > marker.txt\"\n"}}});
