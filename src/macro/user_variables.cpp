@@ -58,6 +58,9 @@ VariableRef find_variable(char *name, int size)
             return row < 0 ? VariableRef{-1, 0} : VariableRef{TOKEN_ENVIRONMENT, row};
         }
         if (name[0] == '%') {
+            // An empty name would take a free entry and leave it free, so
+            // the value would be stored where no name can read it.
+            if (name[1] == '\0') return VariableRef{-1, 0};
             int entry = user_entry(name + 1);
             return entry < 0 ? VariableRef{-1, 0} : VariableRef{TOKEN_USER_VARIABLE, entry};
         }

@@ -264,6 +264,19 @@ TEST_F(VariableTest, SetOfANonVariableFails)
     EXPECT_EQ(run_line("set &add 1"), FALSE);
 }
 
+TEST_F(VariableTest, BareSigilNamesNoUserVariable)
+{
+    EXPECT_EQ(run_line("set % 5"), FALSE);
+    EXPECT_EQ(message_line(), "%No such variable as '%'");
+    EXPECT_EQ(run_line("set %q \"%"), TRUE);  // the bare sigil reached through &ind as well
+    EXPECT_EQ(run_line("set &ind %q 6"), FALSE);
+    // The refused value went nowhere: a new variable that never gets its
+    // value reads empty, not 5 or 6.
+    fake.queue("%fresh\r\x07");
+    EXPECT_EQ(set(FALSE, 1), ABORT);
+    EXPECT_EQ(value_of("%fresh"), "");
+}
+
 TEST_F(VariableTest, StoreHoldsTwoHundredFiftyFiveVariables)
 {
     for (int i = 0; i < USER_VARIABLE_COUNT; ++i) {
