@@ -11,6 +11,54 @@
 #include "files/file_commands.hpp"
 #include "macro/macro_run.hpp"
 
+namespace {
+
+// Where a window stands in its buffer.
+struct WindowPlace {
+    Line *top_line;
+    Line *dot_line;
+    int32_t dot_offset;
+    Line *mark_line;
+    int32_t mark_offset;
+};
+
+WindowPlace place_of(const Window *w)
+{
+    return {w->top_line, w->dot_line, w->dot_offset, w->mark_line, w->mark_offset};
+}
+
+// Whether `line` is one of the lines of `b`, its header included.
+bool holds_line(const Buffer *b, const Line *line)
+{
+    const Line *l = b->header;
+    do {
+        if (l == line) return true;
+        l = l->next;
+    } while (l != b->header);
+    return false;
+}
+
+// The file is read while its buffer is current but the current window still
+// shows the previous buffer, and reading runs the read hook: a motion there
+// (to the file's first line, say) puts the window's point on a line of the
+// file's buffer, which the run would then edit as the window's text and
+// which is freed after the run. Such a window goes back where it was.
+void keep_window_off(Window *w, const Buffer *file_buffer, const WindowPlace &was)
+{
+    if (w->buffer == file_buffer) return;
+    if (!holds_line(file_buffer, w->top_line) && !holds_line(file_buffer, w->dot_line) &&
+        (w->mark_line == nullptr || !holds_line(file_buffer, w->mark_line)))
+        return;
+    w->top_line = was.top_line;
+    w->dot_line = was.dot_line;
+    w->dot_offset = was.dot_offset;
+    w->mark_line = was.mark_line;
+    w->mark_offset = was.mark_offset;
+    w->flags |= WINDOW_HARD | WINDOW_MOVE;
+}
+
+}  // namespace
+
 // A path longer than a buffer's file name would be read cut short, which
 // names another file; such a path is refused.
 int run_file(const char *file_name)
@@ -26,9 +74,12 @@ int run_file(const char *file_name)
     if (buffer == nullptr) return FALSE;
     buffer->modes = MODE_VIEW;
     Buffer *saved = current_buffer;
+    Window *window = current_window;
+    WindowPlace was = place_of(window);
     current_buffer = buffer;
     int status = read_into_buffer(file_name, FALSE);
     current_buffer = saved;
+    if (current_window == window) keep_window_off(window, buffer, was);
     if (status != TRUE) return status;
     status = run_buffer(buffer);
     if (status != TRUE) return status;

@@ -99,6 +99,26 @@ TEST(MacroE2E, DebugTraceShowsLinesAndTheMetaKeyEndsIt)
     EXPECT_EQ(s.row(0), "ab");
 }
 
+TEST(MacroE2E, ExecuteFileWithAReadHookThatMovesPoint)
+{
+    SessionOptions o;
+    o.files = {{".velmorc",
+                "1 store-macro\n"
+                "beginning-of-file\n"
+                "!endm\n"
+                "bind-to-key execute-macro-1 M-FNR\n"},
+               {"text.cmd", "insert-string ran\n"}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("hello<CR>world<CR>");
+    ASSERT_TRUE(s.wait_for_row(1, "world")) << s.screen();
+    s.keys("M-xexecute-file<CR>text.cmd<CR>");
+    ASSERT_TRUE(s.wait_for_row(2, "ran")) << s.screen();
+    s.keys("X");
+    ASSERT_TRUE(s.wait_for_row(2, "ranX")) << s.screen();
+    EXPECT_FALSE(s.exited());
+}
+
 TEST(MacroE2E, TheAbortKeyStopsAMacroThatLoopsForEver)
 {
     SessionOptions o;

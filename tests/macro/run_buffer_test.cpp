@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "command/bindings.hpp"
 #include "command/commands.hpp"
+#include "command/loop.hpp"
 #include "macro/macro_fixture.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
@@ -463,6 +465,38 @@ TEST_F(CommandFileTest, ExecuteFileSearchesThePathButNotHomeFirst)
     setenv("PATH", saved_path.c_str(), 1);
     EXPECT_EQ(status, TRUE);
     EXPECT_EQ(buffer_text(), "path");
+}
+
+// Whether `line` is one of the lines of `b`, its header included; compares
+// addresses only, so a line that is gone is safely reported as not there.
+bool holds_line(const Buffer *b, const Line *line)
+{
+    const Line *l = b->header;
+    do {
+        if (l == line) return true;
+        l = l->next;
+    } while (l != b->header);
+    return false;
+}
+
+TEST_F(CommandFileTest, ReadHookThatMovesPointLeavesTheWindowInItsBuffer)
+{
+    // A read hook that looks at the first line of every file read, as a
+    // hook choosing modes from a file's first line does.
+    make_buffer("*Macro 01*", "beginning-of-file\nset %first $line", BUFFER_INVISIBLE);
+    ASSERT_EQ(bind_key(HOOK_READ, execute_macro_1), TRUE);
+    set_text("one\ntwo\nthree");
+    set_point(2, 1);
+    std::string path = dir + "/hooked.cmd";
+    write_file(path, "set %ran yes\n");
+    EXPECT_EQ(run_file(path.c_str()), TRUE);
+    EXPECT_EQ(value_of("%ran"), "yes");
+    ASSERT_EQ(current_window->buffer, current_buffer);
+    ASSERT_TRUE(holds_line(current_buffer, current_window->dot_line));
+    ASSERT_TRUE(holds_line(current_buffer, current_window->top_line));
+    EXPECT_EQ(point_line_number(), 2);
+    EXPECT_EQ(current_window->dot_offset, 1);
+    EXPECT_EQ(buffer_text(), "one\ntwo\nthree");
 }
 
 TEST_F(CommandFileTest, PathTooLongForAFileNameIsRefused)
