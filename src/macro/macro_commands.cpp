@@ -75,11 +75,15 @@ int run_file(const char *file_name)
     buffer->modes = MODE_VIEW;
     Buffer *saved = current_buffer;
     Window *window = current_window;
+    Buffer *shown = window->buffer;
     WindowPlace was = place_of(window);
     current_buffer = buffer;
     int status = read_into_buffer(file_name, FALSE);
-    current_buffer = saved;
-    if (current_window == window) keep_window_off(window, buffer, was);
+    // A read hook that went to another window or buffer leaves that one
+    // current, so the current buffer is the one the current window shows.
+    bool moved = current_window != window || window->buffer != shown;
+    current_buffer = moved ? current_window->buffer : saved;
+    if (!moved) keep_window_off(window, buffer, was);
     if (status != TRUE) return status;
     status = run_buffer(buffer);
     if (status != TRUE) return status;

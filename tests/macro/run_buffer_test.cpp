@@ -499,6 +499,22 @@ TEST_F(CommandFileTest, ReadHookThatMovesPointLeavesTheWindowInItsBuffer)
     EXPECT_EQ(buffer_text(), "one\ntwo\nthree");
 }
 
+TEST_F(CommandFileTest, ReadHookThatSwitchesBuffersLeavesThatBufferCurrent)
+{
+    make_buffer("*Macro 01*", "select-buffer other", BUFFER_INVISIBLE);
+    ASSERT_EQ(bind_key(HOOK_READ, execute_macro_1), TRUE);
+    set_text("kept");
+    std::string path = dir + "/switching.cmd";
+    write_file(path, "set %ran yes\n");
+    EXPECT_EQ(run_file(path.c_str()), TRUE);
+    EXPECT_EQ(value_of("%ran"), "yes");
+    EXPECT_STREQ(current_window->buffer->name, "other");
+    ASSERT_EQ(current_buffer, current_window->buffer);
+    EXPECT_EQ(execute_line("insert-string here"), TRUE);
+    EXPECT_EQ(buffer_text(current_buffer), "here");
+    EXPECT_EQ(buffer_text(find_buffer("main", FALSE, 0)), "kept");
+}
+
 TEST_F(CommandFileTest, PathTooLongForAFileNameIsRefused)
 {
     // Cut to a buffer's file name, this path would name the file "short".
