@@ -208,14 +208,30 @@ const Function *find_function(const char *name)
     return nullptr;
 }
 
+// Calls nested in one another's arguments. Each level takes stack, so a
+// line holding thousands of calls, one inside the next, would exhaust it; a
+// call nested deeper than this reads nothing and gives "ERROR".
+constexpr int MAX_CALL_DEPTH = 1000;
+int call_depth = 0;
+
+// Reads the function's arguments from the executing line; FALSE when one
+// cannot be read.
+int read_arguments(const Function *function, Arguments &arguments)
+{
+    for (int i = 0; i < function->arguments; ++i)
+        if (read_argument(arguments[i]) != TRUE) return FALSE;
+    return TRUE;
+}
+
 }  // namespace
 
 const char *call_function(char *name)
 {
     const Function *function = find_function(name);
-    if (function == nullptr) return "ERROR";
+    if (function == nullptr || call_depth >= MAX_CALL_DEPTH) return "ERROR";
     Arguments arguments;
-    for (int i = 0; i < function->arguments; ++i)
-        if (read_argument(arguments[i]) != TRUE) return "ERROR";
-    return function->handler(arguments);
+    ++call_depth;
+    int status = read_arguments(function, arguments);
+    --call_depth;
+    return status == TRUE ? function->handler(arguments) : "ERROR";
 }

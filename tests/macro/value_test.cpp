@@ -97,6 +97,20 @@ TEST_F(ExpressionTest, ExpressionTable)
     }
 }
 
+TEST_F(ExpressionTest, CallsNestedWithoutEndStopInsteadOfExhaustingTheStack)
+{
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "&neg ";
+        return text + "7";
+    };
+    EXPECT_EQ(value_of(nested(501)), "-7");
+    // The innermost call that is too deep reads as ERROR, which the calls
+    // around it take as 0.
+    EXPECT_EQ(value_of(nested(50000)), "0");
+    EXPECT_EQ(value_of("&add 2 3"), "5");  // the depth is back to zero after it
+}
+
 TEST_F(ExpressionTest, SinFollowsTheExactMode)
 {
     current_buffer->modes |= MODE_EXACT;
