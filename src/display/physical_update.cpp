@@ -44,14 +44,31 @@ int trimmed_length(const VideoRow *row)
     return end;
 }
 
+// Records the video mode the terminal now shows on `row`; a row whose mode
+// changed under it is looked at again by the physical update.
+void set_reverse_on(int row, bool on)
+{
+    VideoRow *v = virtual_screen[row];
+    if (((v->flags & ROW_REVERSE_ON) != 0) != on) v->flags |= ROW_CHANGED;
+    v->flags = on ? v->flags | ROW_REVERSE_ON : v->flags & ~ROW_REVERSE_ON;
+}
+
 // Moves the physical rows [from, from + count) to start at `to`, keeping the
-// physical image in step, and blanks the rows the move uncovered.
+// physical image in step, and blanks the rows the move uncovered. A row takes
+// its video mode along, and the uncovered rows are plain, so a mode line that
+// lands on or is drawn over them is later sent whole in the right mode.
 void scroll_band(int from, int to, int count, int blank_from, int blank_to)
 {
+    bool moved_on[TERMINAL_MAX_ROWS];
+    for (int i = 0; i < count; ++i) moved_on[i] = (virtual_screen[from + i]->flags & ROW_REVERSE_ON) != 0;
     term.scroll(from, to, count);  // it leaves physical_row and physical_column right
-    for (int r = to; r < to + count; ++r) memcpy(physical_screen[r]->text, virtual_screen[r]->text, term.columns);
+    for (int r = to; r < to + count; ++r) {
+        memcpy(physical_screen[r]->text, virtual_screen[r]->text, term.columns);
+        set_reverse_on(r, moved_on[r - to]);
+    }
     for (int r = blank_from; r < blank_to; ++r) {
         memset(physical_screen[r]->text, ' ', term.columns);
+        set_reverse_on(r, false);
         virtual_screen[r]->flags |= ROW_CHANGED;
     }
 }

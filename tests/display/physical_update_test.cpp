@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "command/commands.hpp"
 #include "core/line.hpp"
 #include "display/display_helpers.hpp"
 
@@ -229,6 +230,28 @@ TEST_F(PhysicalUpdate, GarbageClearsAndRedrawsEverything)
     EXPECT_EQ(fake.count("erase_page"), 1);
     for (int r = 0; r < 23; ++r) EXPECT_EQ(fake.grid[r], virtual_text(r)) << "row " << r;
     EXPECT_EQ(fake.reverse_row(22), std::string(80, 'R'));
+}
+
+// A band scrolled over a mode line leaves the rows it uncovered in plain
+// video on the terminal; a mode line drawn there again must come out whole
+// in reverse video, its spaces included.
+TEST_F(PhysicalUpdate, MoveOverAModeLineKeepsTheVideoModeOfEveryRow)
+{
+    current_window->rows = 10;
+    Window *lower = add_lower_window(10, current_buffer);
+    update(FALSE);
+    current_window = lower;
+    mark_mode_lines();
+    draw_and_forget();
+    ASSERT_EQ(newline(FALSE, 1), TRUE);  // a new empty line at the top of both windows
+    update(FALSE);
+    ASSERT_EQ(fake.scrolls, 1);
+    for (int r = 0; r < 23; ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        EXPECT_EQ(fake.grid[r], virtual_text(r));
+        bool mode_line = r == 10 || r == 22;
+        EXPECT_EQ(fake.reverse_row(r), mode_line ? std::string(80, 'R') : "");
+    }
 }
 
 }  // namespace
