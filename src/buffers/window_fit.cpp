@@ -14,9 +14,10 @@ void fit_windows_to_screen()
             w = below;
             continue;
         }
-        if (below == current_window) {
+        if (below == current_window) {  // the top window takes over, and its mode line shows it
             current_window = window_list;
             current_buffer = window_list->buffer;
+            window_list->flags |= WINDOW_MODE;
         }
         free_window(below);
     }

@@ -71,6 +71,30 @@ TEST_F(ScreenSize, ShrinkingToFourteenRowsDropsTheLowerWindow)
     EXPECT_EQ(fake.row(12).substr(0, 25), "-- VelmoEdit 1.4.09: main");
 }
 
+TEST_F(ScreenSize, TheTopWindowTakingOverFromADroppedOneShowsAsCurrent)
+{
+    // Windows on rows 0 to 3, 5 to 9 and 11 to 21; the bottom one is current.
+    ASSERT_EQ(split_current_window(FALSE, 1), TRUE);
+    ASSERT_EQ(split_current_window(FALSE, 1), TRUE);
+    Window *top = window_list, *bottom = window_list->next->next;
+    ASSERT_EQ(bottom->top_row, 11);
+    Buffer *other = find_buffer("other", TRUE, 0);  // the top window alone shows it
+    --top->buffer->window_count;
+    top->buffer = other;
+    ++other->window_count;
+    top->top_line = top->dot_line = other->header;
+    current_window = bottom;
+    mark_mode_lines();
+    draw_and_forget();
+    ASSERT_EQ(fake.row(4).substr(0, 12), "   VelmoEdit");  // drawn as a window other than the current one
+
+    EXPECT_EQ(change_screen_size(TRUE, 12), TRUE);
+    ASSERT_EQ(current_window, top);
+    update(FALSE);
+    EXPECT_EQ(fake.row(4).substr(0, 26), "-- VelmoEdit 1.4.09: other");
+    EXPECT_EQ(fake.row(4).substr(73), " Emp --");
+}
+
 TEST_F(ScreenSize, ShrinkingToTwentyRowsKeepsBothWindows)
 {
     Window *lower = two_windows();
