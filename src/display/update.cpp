@@ -68,7 +68,9 @@ void update_window(Window *w)
         redraw_point_row(w);
     else if (w->flags & ~WINDOW_MOVE)
         redraw_window(w);
-    if (scroll_flags != 0 || (w->flags & WINDOW_MODE)) draw_mode_line(w);
+    // A window redrawn in full may stand elsewhere in its buffer, or the
+    // buffer may have another length: its position text is drawn anew too.
+    if (scroll_flags != 0 || (w->flags & (WINDOW_MODE | WINDOW_HARD))) draw_mode_line(w);
     w->flags = 0;
     w->force_row = 0;
 }

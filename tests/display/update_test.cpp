@@ -260,6 +260,43 @@ TEST_F(Update, ModeFlagSpreadsToEveryWindowOfTheBuffer)
     EXPECT_EQ(fake.row(lower->top_row + lower->rows).substr(0, 2), " *");
 }
 
+// A window redrawn in full has moved or its buffer has gained or lost lines:
+// its mode line shows the new position, whatever else was redrawn with it.
+TEST_F(Update, PositionTextFollowsEveryFullRedrawOfAWindow)
+{
+    struct Case {
+        const char *what;
+        void (*act)(Window *upper);
+        const char *upper_position;
+    } cases[] = {
+        {"move-window-down 50 in the upper window", [](Window *) { move_window_down(TRUE, 50); }, " 25%"},
+        {"100 new lines typed in the lower window, at the end",
+         [](Window *upper) {
+             upper->top_line = upper->dot_line = nth_line(current_buffer, 51);
+             upper->flags |= WINDOW_HARD | WINDOW_MODE;
+             update(FALSE);
+             ASSERT_EQ(fake.row(10).substr(73, 4), " 25%");
+             current_window = upper->next;
+             current_window->dot_line = nth_line(current_buffer, 200);  // below the upper window's lines
+             ASSERT_EQ(newline(TRUE, 100), TRUE);
+         },
+         " 16%"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_editor();
+        set_text(numbered_lines(200));
+        current_buffer->flags |= BUFFER_CHANGED;
+        Window *upper = current_window;
+        add_lower_window(10, current_buffer);
+        update(FALSE);
+        ASSERT_EQ(fake.row(10).substr(73, 4), " Top");
+        c.act(upper);
+        update(FALSE);
+        EXPECT_EQ(fake.row(10).substr(73, 4), c.upper_position);
+    }
+}
+
 TEST_F(Update, FirstUpdateClearsTheScreen)
 {
     set_text("one\ntwo");
