@@ -5,6 +5,7 @@
 #include "command/prompt.hpp"
 #include "core/line.hpp"
 #include "display/message.hpp"
+#include "macro/macro_run.hpp"
 
 int clear_buffer(Buffer *b)
 {
@@ -31,6 +32,12 @@ int free_buffer(Buffer *b)
     if (s != TRUE) return s;
     free(b->header);
     forget_line_positions();
+    // Storing into a deleted buffer ends; a buffer made later at the same
+    // address must not receive the lines.
+    if (b == macro_store_buffer) {
+        macro_store_buffer = nullptr;
+        storing_macro = FALSE;
+    }
     Buffer **link = &buffer_list;
     while (*link != nullptr && *link != b) link = &(*link)->next;
     if (*link != nullptr) *link = b->next;

@@ -181,6 +181,21 @@ TEST_F(RunBufferTest, StoringStopsAtAnUnknownDirective)
     EXPECT_EQ(buffer_text(find_buffer("*Macro 06*", FALSE, 0)), "insert-string a");
 }
 
+TEST_F(RunBufferTest, DeletingTheReceivingBufferEndsStoring)
+{
+    // Without !endm storing goes on after the run.
+    ASSERT_EQ(run_script("7 store-macro\ninsert-string a"), TRUE);
+    Buffer *macro = find_buffer("*Macro 07*", FALSE, 0);
+    ASSERT_NE(macro, nullptr);
+    ASSERT_EQ(macro_store_buffer, macro);
+    ASSERT_EQ(free_buffer(macro), TRUE);
+    EXPECT_EQ(macro_store_buffer, nullptr);
+    EXPECT_EQ(storing_macro, FALSE);
+    set_text("");
+    EXPECT_EQ(run_buffer(make_buffer("second", "insert-string b")), TRUE);
+    EXPECT_EQ(buffer_text(), "b");
+}
+
 TEST_F(RunBufferTest, StoredDirectivesRunLater)
 {
     ASSERT_EQ(run_script("9 store-macro\n  !if TRUE\n  insert-string t\n  !endif\n  *label\n!endm"), TRUE);
