@@ -10,12 +10,18 @@
 // (a new file, a FIFO or device, a file with several links, a file whose
 // owner cannot be kept, a directory that takes no new file) is written in
 // place, with every write and the close checked.
+//
+// While a file is open for writing, the signals for a file grown past the
+// size limit and for a pipe nobody reads are ignored: the write then fails
+// and is reported, instead of the signal ending the editor with every
+// unsaved buffer.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,6 +48,9 @@ struct WriteStream {
     bool sync = false;        // fsync before closing (regular files)
     bool failed = false;      // a write failed: the close discards the replacement
     size_t used = 0;          // bytes waiting in out
+    bool signals_held = false;            // SIGPIPE and SIGXFSZ are ignored until the close
+    struct sigaction saved_pipe {};       // their actions before the open
+    struct sigaction saved_file_size {};
     char out[OUT_SIZE];       // bytes not yet written
 };
 
@@ -168,10 +177,31 @@ bool finish_in_place()
     return s.fd.close() && ok;
 }
 
+void hold_write_signals()
+{
+    WriteStream &s = out_stream;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &s.saved_pipe);
+    sigaction(SIGXFSZ, &ignore, &s.saved_file_size);
+    s.signals_held = true;
+}
+
+void release_write_signals()
+{
+    WriteStream &s = out_stream;
+    if (!s.signals_held) return;
+    sigaction(SIGPIPE, &s.saved_pipe, nullptr);
+    sigaction(SIGXFSZ, &s.saved_file_size, nullptr);
+    s.signals_held = false;
+}
+
 void reset_stream()
 {
     WriteStream &s = out_stream;
     s.fd.reset();
+    release_write_signals();
     s.temp.remove();
     s.target.clear();
     s.directory.clear();
@@ -186,6 +216,7 @@ void reset_stream()
 int file_open_write(const char *file_name)
 {
     reset_stream();
+    hold_write_signals();
     struct stat st;
     bool opened = false;
     std::string target;
@@ -193,6 +224,7 @@ int file_open_write(const char *file_name)
         opened = open_replacement(target, st);
     if (!opened) opened = open_in_place(file_name);
     if (!opened) {
+        reset_stream();
         message_write("Cannot open file for writing");
         return FILE_ERROR;
     }

@@ -166,6 +166,55 @@ TEST_F(SaveTest, FailedSaveLeavesOriginalAndChangedBuffer)
     EXPECT_EQ(dir.entries(), std::set<std::string>{"keep"});
 }
 
+// The system can refuse a write with a signal whose default action ends the
+// process: a file grown past the size limit, a pipe whose reader has gone.
+// The save fails and says so; the editor goes on with the buffer changed.
+TEST_F(SaveTest, WriteRefusedBySignalFailsTheSaveInsteadOfEndingTheEditor)
+{
+    struct Case {
+        const char *what;
+        bool fifo;  // the file is a pipe whose reader closes at once
+    } cases[] = {
+        {"file size limit", false},
+        {"pipe without a reader", true},
+    };
+    std::string big;
+    for (int i = 0; i < 6000; ++i) big += "a line of forty characters or so.......\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.file(c.fifo ? "fifo" : "keep");
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            put_file(path, "precious\n");
+        }
+        edit(path, big);
+        int status = in_child([&] {
+            signal(SIGXFSZ, SIG_DFL);
+            signal(SIGPIPE, SIG_DFL);
+            if (c.fifo && fork() == 0) _exit(close(open(path.c_str(), O_RDONLY)) == 0 ? 0 : 1);
+            struct rlimit limit = {4096, 4096};
+            if (!c.fifo) setrlimit(RLIMIT_FSIZE, &limit);
+            int result = save_file(FALSE, 1);
+            int code = 0;
+            if (result != FALSE) code |= 1;
+            if (!(current_buffer->flags & BUFFER_CHANGED)) code |= 2;
+            if (fake.row(23) != "Write I/O error") code |= 4;
+            struct sigaction now {};
+            sigaction(SIGPIPE, nullptr, &now);
+            if (now.sa_handler != SIG_DFL) code |= 8;
+            return code;
+        });
+        EXPECT_EQ(status, 0) << "-1: editor ended, 1: success reported, 2: buffer unchanged, 4: wrong message, "
+                                "8: signal left ignored";
+        if (!c.fifo) {
+            EXPECT_EQ(get_file(path), "precious\n");
+        }
+        EXPECT_EQ(dir.entries().size(), 1u);
+        unlink(path.c_str());
+    }
+}
+
 TEST_F(SaveTest, FileThatCannotBeOpenedKeepsBufferChanged)
 {
     edit(dir.file("missing/dir/f"), "text");
