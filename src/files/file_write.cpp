@@ -7,9 +7,9 @@
 // over it, and the directory is synced. Any failure before the rename leaves
 // the original untouched and removes the temporary file. A symbolic link is
 // followed, so its target is replaced and the link stays. Anything else
-// (a new file, a FIFO or device, a file with several links, a file whose
-// owner cannot be kept, a directory that takes no new file) is written in
-// place, with every write and the close checked.
+// (a new file, a FIFO or device, a file with several links, a file mounted
+// over another, a file whose owner cannot be kept, a directory that takes no
+// new file) is written in place, with every write and the close checked.
 //
 // While a file is open for writing, the signals for a file grown past the
 // size limit and for a pipe nobody reads are ignored: the write then fails
@@ -107,11 +107,21 @@ bool resolve_target(const char *file_name, std::string *target)
     return true;
 }
 
+// A file mounted over another name (a bind mount of a single file) cannot
+// have anything renamed over it.
+bool mounted_on(const char *file_name)
+{
+    struct statx stx {};
+    if (statx(AT_FDCWD, file_name, 0, STATX_BASIC_STATS, &stx) != 0) return false;
+    return (stx.stx_attributes_mask & stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
 // A replacement can stand in for a file we could write in place that has no
-// other names.
+// other names and is not a mount of its own.
 bool replaceable(const char *file_name, const struct stat &st)
 {
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && faccessat(AT_FDCWD, file_name, W_OK, AT_EACCESS) == 0;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && faccessat(AT_FDCWD, file_name, W_OK, AT_EACCESS) == 0 &&
+           !mounted_on(file_name);
 }
 
 // Creates the replacement beside `target` (O_EXCL, mode 0600) with the

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -285,6 +287,29 @@ TEST_F(SaveTest, FileWhoseOwnerCannotBeKeptIsWrittenInPlace)
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 0u);
+}
+
+// A file mounted over another (as containers mount their /etc/hosts) cannot
+// have a new file renamed over it; it is written in place, and so saved.
+TEST_F(SaveTest, FileMountedOverAnotherIsWrittenInPlace)
+{
+    std::string source = dir.file("source"), path = dir.file("mounted");
+    put_file(source, "old\n");
+    put_file(path, "hidden\n");
+    edit(path, "new text");
+    int status = in_child([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return 100;
+        int code = save_file(FALSE, 1) == TRUE ? 0 : 1;
+        if (fake.row(23) != "(Wrote 1 line)") code |= 2;
+        return code;
+    });
+    if (status == 100) GTEST_SKIP() << "cannot mount a file here";
+    EXPECT_EQ(status, 0) << "1: save failed, 2: wrong message";
+    EXPECT_EQ(get_file(source), "new text\n");
+    EXPECT_EQ(get_file(path), "hidden\n");
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"mounted", "source"}));
 }
 
 TEST_F(SaveTest, ReplacementKeepsOwnerAndGroup)
