@@ -2,7 +2,8 @@
 //
 // A save must never lose the file it replaces. An existing regular file with
 // a single link, which a new file can stand in for with the same owner and
-// group, is written to a temporary file in its directory; at the close the
+// group, is written to a temporary file in its directory that takes its
+// extended attributes (so its access control list) too; at the close the
 // temporary file is synced, given the original's permission bits and renamed
 // over it, and the directory is synced. Any failure before the rename leaves
 // the original untouched and removes the temporary file. A symbolic link is
@@ -30,6 +31,7 @@
 #include "core/globals.hpp"
 #include "display/message.hpp"
 #include "files/crypt.hpp"
+#include "files/file_attributes.hpp"
 #include "files/file_io.hpp"
 #include "files/file_write.hpp"
 #include "files/unique_fd.hpp"
@@ -125,8 +127,8 @@ bool replaceable(const char *file_name, const struct stat &st)
 }
 
 // Creates the replacement beside `target` (O_EXCL, mode 0600) with the
-// original's owner and group; false when the directory takes no new file or
-// the owner cannot be kept.
+// original's owner, group and extended attributes; false when the directory
+// takes no new file or the owner or attributes cannot be kept.
 bool open_replacement(const std::string &target, const struct stat &st)
 {
     std::string directory = directory_of(target);
@@ -140,6 +142,7 @@ bool open_replacement(const std::string &target, const struct stat &st)
     if (fstat(fd, &made) != 0) return false;
     if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) && fchown(fd, st.st_uid, st.st_gid) != 0)
         return false;
+    if (!copy_file_attributes(target, fd)) return false;
     WriteStream &s = out_stream;
     s.fd = std::move(owner);
     s.temp = std::move(temp);

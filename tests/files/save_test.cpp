@@ -9,8 +9,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -86,6 +89,59 @@ TEST_F(SaveTest, ReplacementKeepsPermissionsAndLeavesNoTemporaryFile)
     EXPECT_NE(inode_of(path), before);  // a new file took the old one's place
     EXPECT_EQ(dir.entries(), std::set<std::string>{"f"});
     EXPECT_EQ(fake.row(23), "(Wrote 1 line)");
+}
+
+// An access control list as the kernel stores it: a version word, then
+// entries of tag, permissions and id (all ones for entries without one).
+std::string access_list(std::initializer_list<std::array<uint32_t, 3>> entries)
+{
+    std::string bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const auto &e : entries) {
+        put(e[0], 2);
+        put(e[1], 2);
+        put(e[2], 4);
+    }
+    return bytes;
+}
+
+bool has_attribute(const std::string &path, const char *name) { return getxattr(path.c_str(), name, nullptr, 0) >= 0; }
+
+// The replacement carries the original's extended attributes, its access
+// control list among them, and none that a default list of the directory
+// would give a new file.
+TEST_F(SaveTest, ReplacementKeepsExtendedAttributesAndAccessList)
+{
+    const char *acl = "system.posix_acl_access";
+    // Owner rw, user 65534 rw, group r, mask rw, others r.
+    const uint32_t none = 0xFFFFFFFF;
+    std::string list =
+        access_list({{0x01, 6, none}, {0x02, 6, 65534}, {0x04, 4, none}, {0x10, 6, none}, {0x20, 4, none}});
+    std::string listed = dir.file("listed"), plain = dir.file("plain");
+    put_file(listed, "old\n");
+    put_file(plain, "old\n");
+    if (setxattr(listed.c_str(), "user.note", "kept", 4, 0) != 0 ||
+        setxattr(listed.c_str(), acl, list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "no extended attributes or access lists here";
+    ASSERT_EQ(setxattr(dir.path().c_str(), "system.posix_acl_default", list.data(), list.size(), 0), 0);
+
+    edit(listed, "new");
+    ASSERT_EQ(save_file(FALSE, 1), TRUE);
+    char note[8] = {};
+    EXPECT_EQ(getxattr(listed.c_str(), "user.note", note, sizeof note), 4);
+    EXPECT_STREQ(note, "kept");
+    std::string got(64, '\0');
+    got.resize(static_cast<size_t>(std::max<ssize_t>(0, getxattr(listed.c_str(), acl, got.data(), got.size()))));
+    EXPECT_EQ(got, list);
+
+    edit(plain, "new");
+    ASSERT_EQ(save_file(FALSE, 1), TRUE);
+    EXPECT_FALSE(has_attribute(plain, acl)) << "took the directory's default list";
+    EXPECT_EQ(get_file(plain), "new\n");
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"listed", "plain"}));
 }
 
 TEST_F(SaveTest, SymbolicLinkIsFollowedAndKept)
