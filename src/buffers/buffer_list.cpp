@@ -100,10 +100,13 @@ void show_list_in(Window *w)
 
 }  // namespace
 
+// The list's own text is replaced without a question (clear_buffer asks
+// none for an invisible buffer). A file read into the list's buffer made it
+// visible: its changes are the user's, and are not discarded unasked.
 int make_buffer_list(int all)
 {
-    list_buffer->flags &= ~BUFFER_CHANGED;
-    clear_buffer(list_buffer);
+    int s = clear_buffer(list_buffer);
+    if (s != TRUE) return s;
     list_buffer->file_name[0] = '\0';
     int width = size_width(all);
     if (!add_headings(width)) return FALSE;

@@ -8,6 +8,7 @@
 #include "command/commands.hpp"
 #include "core/line.hpp"
 #include "macro/command_line.hpp"
+#include "files/file_commands.hpp"
 #include "files/temp_dir.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
@@ -271,6 +272,38 @@ TEST_F(BufferTest, ListBuffersSplitsAndKeepsTheCursor)
     EXPECT_EQ(list_buffers(TRUE, 1), TRUE);  // shown already: no new window
     EXPECT_EQ(window_list->next->next, nullptr);
     EXPECT_NE(buffer_text(list_buffer).find("*List*"), std::string::npos);
+}
+
+// A file read into the list's buffer makes it an ordinary buffer, which
+// the next list-buffers must not wipe with the user's changes unasked; a
+// list buffer that is only the list is rebuilt without a question.
+TEST_F(BufferTest, ListBuffersAsksBeforeWipingAFileReadIntoTheList)
+{
+    struct Case {
+        const char *answer;
+        int result;
+        bool kept;
+    } cases[] = {{"n", FALSE, true}, {"y", TRUE, false}};
+    TempDir dir;
+    put_file(dir.file("notes"), "notes\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        fresh_editor();
+        ASSERT_EQ(list_buffers(FALSE, 1), TRUE);
+        ASSERT_EQ(next_window(FALSE, 1), TRUE);
+        ASSERT_EQ(current_buffer, list_buffer);
+        ASSERT_EQ(read_into_buffer(dir.file("notes").c_str(), FALSE), TRUE);
+        ASSERT_EQ(insert_chars(1, 'X'), TRUE);
+        fake.queue(c.answer);
+        EXPECT_EQ(list_buffers(FALSE, 1), c.result);
+        EXPECT_EQ(buffer_text(list_buffer) == "Xnotes", c.kept) << buffer_text(list_buffer);
+        EXPECT_EQ((list_buffer->flags & BUFFER_CHANGED) != 0, c.kept);
+    }
+    fresh_editor();
+    list_buffer->flags |= BUFFER_CHANGED;
+    fake.queue("n");
+    EXPECT_EQ(list_buffers(FALSE, 1), TRUE);  // no question: the "n" is left unread
+    EXPECT_NE(buffer_text(list_buffer).find("main"), std::string::npos);
 }
 
 }  // namespace
