@@ -250,7 +250,10 @@ TEST_F(SaveTest, WriteRefusedBySignalFailsTheSaveInsteadOfEndingTheEditor)
         int status = in_child([&] {
             signal(SIGXFSZ, SIG_DFL);
             signal(SIGPIPE, SIG_DFL);
-            if (c.fifo && fork() == 0) _exit(close(open(path.c_str(), O_RDONLY)) == 0 ? 0 : 1);
+            if (c.fifo && fork() == 0) {
+                alarm(10);  // a reader nobody writes to does not outlive the test
+                _exit(close(open(path.c_str(), O_RDONLY)) == 0 ? 0 : 1);
+            }
             struct rlimit limit = {4096, 4096};
             if (!c.fifo) setrlimit(RLIMIT_FSIZE, &limit);
             int result = save_file(FALSE, 1);
