@@ -24,6 +24,7 @@ int clear_buffer(Buffer *b)
 
 int free_buffer(Buffer *b)
 {
+    if (b == list_buffer) return FALSE;  // list-buffers keeps using it
     if (b->window_count != 0) {
         message_write("Buffer is being displayed");
         return FALSE;

@@ -66,7 +66,9 @@ int delete_buffer(int f, int n)
     int s = reply("Kill buffer: ", name, BUFFER_NAME_SIZE);
     if (s != TRUE) return s;
     Buffer *b = find_buffer(name, FALSE, 0);
-    if (b == nullptr || (b->flags & BUFFER_INVISIBLE)) return TRUE;
+    // The list's buffer is internal even when a file read into it has made
+    // it visible: it is never deleted.
+    if (b == nullptr || (b->flags & BUFFER_INVISIBLE) || b == list_buffer) return TRUE;
     return free_buffer(b);
 }
 

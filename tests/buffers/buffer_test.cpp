@@ -233,6 +233,29 @@ TEST_F(BufferTest, DeleteBuffer)
     EXPECT_EQ(message_line(), "Buffer is being displayed");
 }
 
+// A file read into the list's buffer makes it visible, but it stays the
+// list's buffer: delete-buffer leaves it, and list-buffers still has it.
+TEST_F(BufferTest, DeleteBufferLeavesTheListBufferAfterAFileWasReadIntoIt)
+{
+    TempDir dir;
+    put_file(dir.file("notes"), "notes\n");
+    ASSERT_EQ(list_buffers(FALSE, 1), TRUE);
+    ASSERT_EQ(next_window(FALSE, 1), TRUE);
+    ASSERT_EQ(read_into_buffer(dir.file("notes").c_str(), FALSE), TRUE);
+    ASSERT_EQ(next_window(FALSE, 1), TRUE);
+    ASSERT_EQ(delete_other_windows(FALSE, 1), TRUE);
+    ASSERT_EQ(list_buffer->window_count, 0);
+
+    fake.queue("*List*\r");
+    EXPECT_EQ(delete_buffer(FALSE, 1), TRUE);
+    ASSERT_EQ(find_buffer("*List*", FALSE, 0), list_buffer);
+    EXPECT_EQ(buffer_text(list_buffer), "notes");
+    EXPECT_EQ(free_buffer(list_buffer), FALSE);  // nor by the commands that free buffers they find by name
+    ASSERT_EQ(find_buffer("*List*", FALSE, 0), list_buffer);
+    EXPECT_EQ(list_buffers(FALSE, 1), TRUE);
+    EXPECT_NE(buffer_text(list_buffer).find("main"), std::string::npos);
+}
+
 TEST_F(BufferTest, NameBufferAsksAgainForATakenName)
 {
     find_buffer("taken", TRUE, 0);
