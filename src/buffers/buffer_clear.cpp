@@ -25,7 +25,9 @@ int clear_buffer(Buffer *b)
 int free_buffer(Buffer *b)
 {
     if (b == list_buffer) return FALSE;  // list-buffers keeps using it
-    if (b->window_count != 0) {
+    // The current buffer counts as shown even while it is between windows
+    // (its file being read on its first display).
+    if (b->window_count != 0 || b == current_buffer) {
         message_write("Buffer is being displayed");
         return FALSE;
     }

@@ -256,6 +256,25 @@ TEST_F(BufferTest, DeleteBufferLeavesTheListBufferAfterAFileWasReadIntoIt)
     EXPECT_NE(buffer_text(list_buffer).find("main"), std::string::npos);
 }
 
+// While a buffer's file is read on its first display, the buffer is current
+// but not yet in the window; a read hook that deletes it is refused, as for
+// any current buffer.
+TEST_F(BufferTest, ReadHookCannotDeleteTheBufferBeingRead)
+{
+    TempDir dir;
+    put_file(dir.file("late"), "late text\n");
+    Buffer *b = find_buffer("late", TRUE, 0);
+    velmo::strncpy(b->file_name, dir.file("late").c_str(), FILE_NAME_SIZE - 1);
+    b->active = 0;
+    ASSERT_EQ(execute_line("bind-to-key delete-buffer M-FNR"), TRUE);
+    fake.queue("late\r");
+    EXPECT_EQ(switch_buffer(b), TRUE);
+    ASSERT_EQ(find_buffer("late", FALSE, 0), b);
+    EXPECT_EQ(current_buffer, b);
+    EXPECT_EQ(buffer_text(b), "late text");
+    EXPECT_EQ(b->window_count, 1);
+}
+
 TEST_F(BufferTest, NameBufferAsksAgainForATakenName)
 {
     find_buffer("taken", TRUE, 0);
