@@ -42,16 +42,20 @@ void attach_window(Window *w, Buffer *b)
     }
 }
 
+// The window shows b before an unread file goes in, so that a read hook that
+// switches buffers leaves b as it would leave any shown buffer.
 int switch_buffer(Buffer *b)
 {
-    leave_window(current_window);
-    current_buffer = b;
-    if (!b->active) read_unread_file(b);
     Window *w = current_window;
-    w->top_line = b->header;
-    w->force_row = 0;
-    w->flags |= WINDOW_FORCE | WINDOW_HARD | WINDOW_MODE;
+    leave_window(w);
+    current_buffer = b;
     attach_window(w, b);
+    if (!b->active) read_unread_file(b);
+    if (w->buffer == b) {
+        w->top_line = b->header;
+        w->force_row = 0;
+        w->flags |= WINDOW_FORCE | WINDOW_HARD | WINDOW_MODE;
+    }
     run_hook(HOOK_BUFFER);
     return TRUE;
 }

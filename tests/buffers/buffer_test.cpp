@@ -275,6 +275,37 @@ TEST_F(BufferTest, ReadHookCannotDeleteTheBufferBeingRead)
     EXPECT_EQ(b->window_count, 1);
 }
 
+int windows_showing(const Buffer *b)
+{
+    int count = 0;
+    for (const Window *w = window_list; w != nullptr; w = w->next) count += w->buffer == b;
+    return count;
+}
+
+// A read hook that switches to another buffer while a file is read on its
+// first display leaves the windows as that switch made them: the current
+// buffer is the one the window shows, and every count of windows is right.
+TEST_F(BufferTest, ReadHookThatSwitchesBuffersLeavesWindowsConsistent)
+{
+    TempDir dir;
+    put_file(dir.file("late"), "late text\n");
+    Buffer *b = find_buffer("late", TRUE, 0);
+    velmo::strncpy(b->file_name, dir.file("late").c_str(), FILE_NAME_SIZE - 1);
+    b->active = 0;
+    find_buffer("other", TRUE, 0);
+    ASSERT_EQ(execute_line("bind-to-key select-buffer M-FNR"), TRUE);
+    fake.queue("other\r");
+    EXPECT_EQ(switch_buffer(b), TRUE);
+    EXPECT_EQ(current_buffer, current_window->buffer);
+    EXPECT_STREQ(current_buffer->name, "other");
+    for (const Buffer *each = buffer_list; each != nullptr; each = each->next) {
+        SCOPED_TRACE(each->name);
+        EXPECT_EQ(each->window_count, windows_showing(each));
+    }
+    EXPECT_EQ(buffer_text(b), "late text");
+    EXPECT_EQ(b->active, 1);
+}
+
 TEST_F(BufferTest, NameBufferAsksAgainForATakenName)
 {
     find_buffer("taken", TRUE, 0);
