@@ -64,6 +64,9 @@ int set_encryption_key(int f, int n)
     display_input = 0;
     int status = reply("Encryption String: ", key, TEXT_SIZE);
     display_input = saved_input;
+    // A command line that has run out of arguments answers with an empty
+    // key: taken as no key, as an empty reply at the keyboard is.
+    if (status == TRUE && key[0] == '\0') status = FALSE;
     if (status != TRUE) return status;
     crypt_bytes(nullptr, 0);
     crypt_bytes(key, static_cast<int>(strlen(key)));

@@ -10,6 +10,7 @@
 #include "files/crypt.hpp"
 #include "files/file_commands.hpp"
 #include "files/temp_dir.hpp"
+#include "macro/command_line.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
@@ -76,6 +77,40 @@ TEST_F(CryptFileTest, AnEmptyKeyReplyCancelsTheWriteAndTheRead)
     give_key("");
     EXPECT_NE(read_into_buffer(path.c_str(), FALSE), TRUE);
     EXPECT_EQ(buffer_text(), "text");
+}
+
+// From a command line the key is the next argument; a line that has run out
+// of arguments gives no key, and the file must not be written or read under
+// an empty key that nobody could ever type again.
+TEST_F(CryptFileTest, ACommandLineWithoutAKeyNeitherWritesNorReads)
+{
+    std::string path = dir.file("secret.txt");
+    struct Case {
+        std::string line;
+        int result;
+        bool written;
+    } cases[] = {
+        {"write-file \"" + path + "\"", FALSE, false},
+        {"write-file \"" + path + "\" \"\"", FALSE, false},
+        {"write-file \"" + path + "\" \"right\"", TRUE, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        fresh_editor();
+        unlink(path.c_str());
+        set_text("attack at dawn");
+        current_buffer->modes |= MODE_CRYPT;
+        EXPECT_EQ(execute_line(c.line.c_str()), c.result);
+        EXPECT_EQ(dir.entries().count("secret.txt"), c.written ? 1u : 0u);
+        EXPECT_EQ(current_buffer->crypt_key[0] != '\0', c.written);
+    }
+    fresh_editor();
+    set_text("kept");
+    current_buffer->modes |= MODE_CRYPT;
+    EXPECT_EQ(execute_line(("read-file \"" + path + "\"").c_str()), FALSE);
+    EXPECT_EQ(buffer_text(), "kept");
+    EXPECT_EQ(execute_line(("read-file \"" + path + "\" \"right\"").c_str()), TRUE);
+    EXPECT_EQ(buffer_text(), "attack at dawn");
 }
 
 // A read hook that reads a command file of its own into a plain buffer,
