@@ -24,12 +24,14 @@ std::string leading_blanks(int32_t limit)
 }
 
 // The CMODE line break: the new line keeps the indentation, one step deeper
-// after an opening brace.
+// after an opening brace. Only the blanks in front of point move down with
+// it, so a break inside the indentation (on a blank line, or just before the
+// first word) leaves the indentation as it was.
 int cmode_line_break()
 {
     const Window *w = current_window;
     bool after_brace = w->dot_offset > 0 && w->dot_line->text[w->dot_offset - 1] == '{';
-    std::string blanks = leading_blanks(w->dot_offset - 1);
+    std::string blanks = leading_blanks(w->dot_offset);
     if (split_line() != TRUE) return FALSE;
     insert_text(blanks.c_str());
     if (after_brace) insert_indent_step();

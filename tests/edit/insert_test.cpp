@@ -51,6 +51,12 @@ TEST_F(InsertTest, CmodeNewlineKeepsIndentation)
         {"\tx = 1;|", 0, "\tx = 1;\n\t|"},
         {"{|", 0, "{\n\t|"},
         {"  a|b", 0, "  a\n  |b"},
+        // A break within the indentation keeps all of it on the new line.
+        {"    |", 0, "    \n    |"},
+        {"\t|", 0, "\t\n\t|"},
+        {"    |x", 0, "    \n    |x"},
+        {"  |  x", 0, "  \n  |  x"},
+        {"|  x", 0, "\n|  x"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.start);
