@@ -42,13 +42,16 @@ int handle_tab(int f, int n)
 
 namespace {
 
+// Each tab becomes the spaces that fill its display columns, so the line
+// looks as it did; a control byte in front of the tab takes two columns.
 int detab_one_line()
 {
     Window *w = current_window;
     w->dot_offset = 0;
     while (w->dot_offset < w->dot_line->used) {
         if (w->dot_line->text[w->dot_offset] == '\t') {
-            int width = tab_mask - (w->dot_offset & tab_mask) + 1;
+            int column = current_column(FALSE);
+            int width = next_column(column, '\t') - column;
             if (delete_chars(1, FALSE) != TRUE) return FALSE;
             if (insert_space(TRUE, width) != TRUE) return FALSE;
         }

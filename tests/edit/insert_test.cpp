@@ -125,6 +125,10 @@ TEST_F(InsertTest, Detab)
         {"\tx\n|\ty", detab_line, TRUE, -2, "|        x\n        y", TRUE},
         {"|\tx\n\ty", detab_line, TRUE, 5, "        x\n        y$", TRUE},
         {"|\tx", detab_line, TRUE, 0, "|\tx", TRUE},
+        // The spaces fill the tab's columns: a control byte is two columns wide.
+        {"\x01\tb", detab_line, FALSE, 1, "\x01      b$", TRUE},
+        {"\x01\x02\x03\x04\tb", detab_line, FALSE, 1, "\x01\x02\x03\x04        b$", TRUE},
+        {"\x7f\x01\t\tb", detab_line, FALSE, 1, "\x7f\x01            b$", TRUE},
     };
     for (const CommandCase &c : cases) check(c);
 }
