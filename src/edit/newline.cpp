@@ -77,11 +77,14 @@ int newline_and_indent(int f, int n)
 {
     if (in_view_mode()) return refuse_in_view_mode();
     if (n < 0) return FALSE;
+    // The tabs are as wide as the screen shows them, so the new line lines
+    // up under the old one with any tab size.
+    int tab_width = tab_mask + 1;
     while (n-- > 0) {
         int width = indentation_width();
         if (split_line() != TRUE) return FALSE;
-        if (width / 8 > 0 && insert_chars(width / 8, '\t') != TRUE) return FALSE;
-        if (width % 8 > 0 && insert_chars(width % 8, ' ') != TRUE) return FALSE;
+        if (width / tab_width > 0 && insert_chars(width / tab_width, '\t') != TRUE) return FALSE;
+        if (width % tab_width > 0 && insert_chars(width % tab_width, ' ') != TRUE) return FALSE;
     }
     return TRUE;
 }

@@ -88,6 +88,19 @@ TEST_F(InsertTest, NewlineAndIndent)
     for (const CommandCase &c : cases) check(c);
 }
 
+// With tab stops every 4 columns the new indentation is made of 4-column tabs.
+TEST_F(InsertTest, NewlineAndIndentWithOtherTabSize)
+{
+    tab_mask = 3;
+    const CommandCase cases[] = {
+        {"\t\tx|", newline_and_indent, FALSE, 1, "\t\tx\n\t\t|", TRUE},
+        {"      x|", newline_and_indent, FALSE, 1, "      x\n\t  |", TRUE},
+        {"\t x|", newline_and_indent, FALSE, 1, "\t x\n\t |", TRUE},
+    };
+    for (const CommandCase &c : cases) check(c);
+    tab_mask = 7;
+}
+
 TEST_F(InsertTest, OpenLine)
 {
     const CommandCase cases[] = {
