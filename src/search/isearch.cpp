@@ -17,6 +17,11 @@ namespace {
 
 constexpr int MAX_KEYS = 254;  // keys recorded per search before "? command too long"
 
+// The running search ended at one of its limits (string or keys): its
+// message stays on the message line, and the end key it stands for was
+// never typed, so nothing is handed back.
+bool ended_at_limit = false;
+
 // One run of the search loop.
 struct ISearch {
     char old_pattern[TEXT_SIZE];  // search_pattern when the command began
@@ -45,6 +50,7 @@ int get_search_key()
     update(FALSE);
     if (isearch_key_count > MAX_KEYS) {
         message_write("? command too long");
+        ended_at_limit = true;
         return meta_key;
     }
     int key = get_key();
@@ -117,6 +123,7 @@ bool add_char(ISearch &s, int c)
 {
     if (s.typed >= TEXT_SIZE - 1) {
         message_write("? Search string too long");
+        ended_at_limit = true;
         return false;
     }
     search_pattern[s.typed++] = static_cast<char>(c);
@@ -159,6 +166,7 @@ void take_old_pattern(ISearch &s, int c)
 int search_loop(int direction)
 {
     ISearch s{};
+    ended_at_limit = false;
     isearch_replay_index = -1;
     isearch_key_count = 0;
     isearch_keys[0] = 0;
@@ -179,7 +187,7 @@ int search_loop(int direction)
         }
         for (;; c = key_to_char(key = get_search_key())) {
             if (key == meta_key) {
-                hand_back_key_sequence(c);
+                if (!ended_at_limit) hand_back_key_sequence(c);
                 return TRUE;
             }
             if (c == 19 || c == 24 || c == 18) {
@@ -213,7 +221,7 @@ int finish_isearch(int status, Line *line, int32_t offset)
         current_window->flags |= WINDOW_MOVE;
         update(FALSE);
         message_write("(search failed)");
-    } else {
+    } else if (!ended_at_limit) {
         message_erase();
     }
     match_length = static_cast<int>(strlen(search_pattern));

@@ -109,3 +109,20 @@ TEST(SearchE2E, ACursorKeyEndsTheSearchAndMoves)
     EXPECT_EQ(s.row(2), "three");
     EXPECT_EQ(s.cursor_row(), 1) << s.screen();
 }
+
+// An incremental search that reaches its limit of keys ends there; the keys
+// typed after that run as commands, even when they look like the rest of a
+// cursor key's sequence (no escape was typed to end the search).
+TEST(SearchE2E, IncrementalSearchEndsAtItsKeyLimit)
+{
+    Session s(with_file("k.txt", "abc\nxyz\n"));
+    ASSERT_TRUE(s.wait_for_row(1, "xyz")) << s.screen();
+    std::string repeats;
+    for (int i = 0; i < 254; ++i) repeats += "^S";
+    s.keys("^XSb" + repeats + "[B");
+    ASSERT_TRUE(s.wait_for_row(0, "ab[Bc")) << s.screen();
+    s.settle();
+    EXPECT_EQ(s.row(0), "ab[Bc");
+    EXPECT_EQ(s.row(1), "xyz");
+    EXPECT_EQ(s.cursor_row(), 0);
+}

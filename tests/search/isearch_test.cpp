@@ -219,4 +219,26 @@ TEST(SearchIncremental, StringTooLong)
     EXPECT_EQ(point_index(), 127);
 }
 
+// The search ends at its limits with a message that stays shown: the end
+// of the command does not erase it.
+TEST(SearchIncremental, LimitMessagesStayShown)
+{
+    const struct {
+        std::string keys;
+        const char *message;
+    } rows[] = {
+        {std::string(128, 'a'), "? Search string too long"},
+        {"a" + std::string(254, '\x13'), "? command too long"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.message);
+        fresh_search(std::string(200, 'a'));
+        type(r.keys);
+        EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
+        EXPECT_EQ(message_line(), r.message);
+        EXPECT_TRUE(fake.input.empty());
+        EXPECT_EQ(pushed_back_key, -1);
+    }
+}
+
 }  // namespace
