@@ -32,6 +32,7 @@ struct ISearch {
     int typed;                    // bytes typed into the new string
     int column;                   // echo column on the message line
     int status;                   // FALSE once the string stopped matching
+    int entry_keys;               // keys of the last entry: 2 for a quoted character, else 1
 };
 
 void bell_byte()
@@ -138,9 +139,11 @@ bool add_char(ISearch &s, int c)
     return true;
 }
 
+// Drops the rubout and the entry before it, with its quote key if it was
+// quoted (so the next key is not taken as quoted), and replays the rest.
 void restart(ISearch &s)
 {
-    isearch_key_count -= 2;
+    isearch_key_count -= 1 + s.entry_keys;
     isearch_keys[isearch_key_count] = 0;
     current_window->dot_line = s.start_line;
     current_window->dot_offset = s.start_offset;
@@ -178,6 +181,7 @@ int search_loop(int direction)
         s.column = write_prompt();
         s.typed = 0;
         s.status = TRUE;
+        s.entry_keys = 1;
         int key = get_search_key();
         int c = key_to_char(key);
         if (c == 19 || c == 18 || c == 24) {
@@ -193,10 +197,12 @@ int search_loop(int direction)
             if (c == 19 || c == 24 || c == 18) {
                 s.direction = c == 18 ? -1 : 1;
                 s.status = scan_more(search_pattern, s.direction);
+                s.entry_keys = 1;
                 continue;
             }
             if (c == 8 || c == 127) break;  // rubout
             if (c == 7) return FALSE;
+            s.entry_keys = (c == 17 || c == 22) ? 2 : 1;
             if (c == 17 || c == 22) {
                 c = key_to_char(key = get_search_key());
             } else if (c == 13) {

@@ -40,6 +40,10 @@ TEST(SearchIncremental, KeyTable)
         {"ab\ncd", 0, "", "b\rc\x1b", false, 4, "b\nc"},         // Return adds a line end
         {"a\tb", 0, "", "\tb\x1b", false, 3, "\tb"},
         {"a\x01" "b", 0, "", "\x11\x01" "b\x1b", false, 3, "\x01" "b"},  // ^Q quotes
+        {"a\x01" "b", 0, "", "a\x11\x01\x7f\x1b", false, 1, "a"},      // a rubout drops the quote too
+        {"a\x01" "b", 0, "", "\x16\x01\x7f\x1b", false, 0, ""},
+        {"a\x7f" "b", 0, "", "a\x11\x7f\x7f\x1b", false, 1, "a"},      // a quoted rubout, then a rubout
+        {"a\x7f" "b", 0, "", "a\x11\x7f" "b\x1b", false, 3, "a\x7f" "b"},
         {"aXb", 0, "", "x\x1b", false, 2, "x"},                  // folding as in searches
     };
     for (const IsearchCase &c : cases) {
