@@ -25,6 +25,7 @@ struct ReplaceRun {
     Line *last_line = nullptr; // point just after the last replacement
     int32_t last_offset = 0;
     int last_inserted = 0;     // bytes that replacement inserted
+    bool on_last_line = false; // the current match begins on the buffer's last line
     char question[2 * TEXT_SIZE];
 };
 
@@ -54,6 +55,9 @@ void build_question(ReplaceRun &run)
     strcat(run.question, "'? ");
 }
 
+// Point is on the last line of the buffer.
+bool at_last_line() { return current_window->dot_line->next == current_buffer->header; }
+
 // Undoes the last replacement; the restored text becomes the current match.
 int undo_last(ReplaceRun &run)
 {
@@ -70,6 +74,7 @@ int undo_last(ReplaceRun &run)
     match_line = current_window->dot_line;
     match_offset = current_window->dot_offset;
     match_length = restored;
+    run.on_last_line = at_last_line();
     return TRUE;
 }
 
@@ -179,12 +184,11 @@ int replace_matches(int query, int f, int n)
     if (run.query) build_question(run);
     run.before_start = current_window->dot_line->prev;
     run.start_offset = current_window->dot_offset;
-    bool last_line_flag = false;
     bool stuck = false;
-    while ((!f || run.matches < n) && !(line_end_flag && last_line_flag) && !stuck) {
+    while ((!f || run.matches < n) && !(line_end_flag && run.on_last_line) && !stuck) {
         if (scan_once(FORWARD, AT_START) != TRUE) break;
         ++run.matches;
-        last_line_flag = current_window->dot_line->next == current_buffer->header;
+        run.on_last_line = at_last_line();
         if (run.query) {
             int result = FALSE;
             Answer answer = ask(run, &result);

@@ -84,6 +84,11 @@ TEST(SearchReplace, QueryAnswers)
         {"a a", "a", "b", "uyy", TRUE, "b b", 3, "2 substitutions"},  // nothing to undo yet
         {"a a a", "a", "b", "yyunn", TRUE, "b a a", 5, "1 substitutions"},
         {"a a", "a", "b", "?zyy", TRUE, "b b", 3, "2 substitutions"},
+        // An undo asked at a match on the last line makes the restored text,
+        // on an earlier line, the current match: the match on the last line
+        // still comes next.
+        {"abc\nabc", "c\r", "X", "yuyy", TRUE, "abXabX", 6, "2 substitutions"},
+        {"abc\nabc", "c\r", "X", "yuny", TRUE, "abc\nabX", 7, "1 substitutions"},
     };
     for (const QueryCase &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " answers " + c.answers);
