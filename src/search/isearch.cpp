@@ -205,6 +205,7 @@ int search_loop(int direction)
             s.entry_keys = (c == 17 || c == 22) ? 2 : 1;
             if (c == 17 || c == 22) {
                 c = key_to_char(key = get_search_key());
+                if (ended_at_limit) return TRUE;  // no key was read to quote
             } else if (c == 13) {
                 c = '\n';
             } else if (c < 32 && c != '\t' && c != '\n') {

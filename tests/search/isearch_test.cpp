@@ -243,6 +243,14 @@ TEST(SearchIncremental, LimitMessagesStayShown)
         EXPECT_TRUE(fake.input.empty());
         EXPECT_EQ(pushed_back_key, -1);
     }
+
+    // The limit reached where a quoted key was due adds nothing to the string.
+    fresh_search("ab");
+    type("a" + std::string(253, '\x13') + "\x11" "b");
+    EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
+    EXPECT_STREQ(search_pattern, "a");
+    EXPECT_EQ(message_line(), "? command too long");
+    EXPECT_EQ(fake.input.size(), 1u);
 }
 
 }  // namespace
