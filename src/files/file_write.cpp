@@ -10,7 +10,11 @@
 // followed, so its target is replaced and the link stays. Anything else
 // (a new file, a FIFO or device, a file with several links, a file mounted
 // over another, a file whose owner cannot be kept, a directory that takes no
-// new file) is written in place, with every write and the close checked.
+// new file) is written in place, with every write and the close checked. An
+// existing regular file written in place is not emptied at the open: what it
+// held is kept in memory, the new text goes over it from the start and the
+// file is cut after it at the close; if a write or the close fails, the old
+// contents are put back, so a full disk does not cost the file its text.
 //
 // While a file is open for writing, the signals for a file grown past the
 // size limit and for a pipe nobody reads are ignored: the write then fails
@@ -34,6 +38,7 @@
 #include "files/file_attributes.hpp"
 #include "files/file_io.hpp"
 #include "files/file_write.hpp"
+#include "files/kept_contents.hpp"
 #include "files/unique_fd.hpp"
 
 namespace {
@@ -44,6 +49,7 @@ constexpr size_t TEMP_BASE_MAX = 200;  // bytes of the file's name kept in the t
 struct WriteStream {
     UniqueFd fd;              // the file being written (the temporary file when replacing)
     TempFile temp;            // the replacement; empty when writing in place
+    KeptContents kept;        // the old contents of a file written in place over them
     std::string target;       // the file the replacement is renamed over
     std::string directory;    // the target's directory, synced after the rename
     mode_t mode = 0;          // permission bits the replacement gets
@@ -153,8 +159,24 @@ bool open_replacement(const std::string &target, const struct stat &st)
     return true;
 }
 
+// Opens an existing regular file for writing over it without emptying it,
+// keeping what it holds; false when it is not one or that cannot be kept.
+bool open_keeping_contents(const char *file_name)
+{
+    struct stat st;
+    if (stat(file_name, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    UniqueFd fd(::open(file_name, O_RDWR | O_CLOEXEC));
+    if (!fd.valid() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    WriteStream &s = out_stream;
+    if (!s.kept.take(fd.get(), static_cast<size_t>(st.st_size))) return false;
+    s.fd = std::move(fd);
+    s.sync = true;
+    return true;
+}
+
 bool open_in_place(const char *file_name)
 {
+    if (open_keeping_contents(file_name)) return true;
     int fd = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat st;
@@ -183,10 +205,21 @@ bool commit_replacement()
     return true;
 }
 
+// Cuts a file written over its old contents where the new text ends.
+bool cut_after_new_text(int fd)
+{
+    if (!out_stream.kept.kept()) return true;  // it was emptied at the open
+    off_t end = lseek(fd, 0, SEEK_CUR);
+    return end >= 0 && ftruncate(fd, end) == 0;
+}
+
+// Finishes a write in place; when it failed, the old contents go back.
 bool finish_in_place()
 {
     WriteStream &s = out_stream;
-    bool ok = !s.sync || fsync(s.fd.get()) == 0 || errno == EINVAL;
+    int fd = s.fd.get();
+    bool ok = !s.failed && cut_after_new_text(fd) && (!s.sync || fsync(fd) == 0 || errno == EINVAL);
+    if (!ok && s.kept.kept()) s.kept.put_back(fd);
     return s.fd.close() && ok;
 }
 
@@ -216,6 +249,7 @@ void reset_stream()
     s.fd.reset();
     release_write_signals();
     s.temp.remove();
+    s.kept.clear();
     s.target.clear();
     s.directory.clear();
     s.mode = 0;
@@ -277,7 +311,7 @@ int close_write_stream()
     WriteStream &s = out_stream;
     bool earlier_failure = s.failed;
     flush_out();
-    bool ok = !s.failed && (s.temp.empty() ? finish_in_place() : commit_replacement());
+    bool ok = s.temp.empty() ? finish_in_place() : !s.failed && commit_replacement();
     reset_stream();  // removes a replacement that did not go in
     if (ok) return FILE_OK;
     if (!earlier_failure) message_write("Error closing file");

@@ -176,6 +176,77 @@ TEST_F(SaveTest, FileWithTwoLinksIsWrittenInPlace)
     EXPECT_EQ(get_file(other), "shared\n");
 }
 
+// Written in place, the file ends where the new text ends: a shorter text
+// leaves nothing of the old one behind it.
+TEST_F(SaveTest, InPlaceSaveCutsTheFileAfterTheNewText)
+{
+    struct Case {
+        const char *old_text;
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"a much longer old line\nand another\n", "short", "short\n"},
+        {"old\n", "", ""},
+        {"", "new", "new\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.old_text);
+        std::string path = dir.file("a"), other = dir.file("b");
+        put_file(path, c.old_text);
+        ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+        edit(path, c.text);
+        ASSERT_EQ(save_file(FALSE, 1), TRUE);
+        EXPECT_EQ(get_file(path), c.expected);
+        EXPECT_EQ(get_file(other), c.expected);
+        unlink(path.c_str());
+        unlink(other.c_str());
+    }
+}
+
+// A file written in place that the disk cannot take in full still holds
+// what it held before the save, plain or enciphered; the save fails and the
+// buffer stays changed.
+TEST_F(SaveTest, FailedInPlaceSaveKeepsTheOriginal)
+{
+    struct Case {
+        const char *what;
+        bool crypt;
+    } cases[] = {
+        {"plain text", false},
+        {"CRYPT buffer", true},
+    };
+    std::string big;
+    for (int i = 0; i < 4000; ++i) big += "a line of forty characters or so.......\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.file("keep"), other = dir.file("other");
+        put_file(path, "precious\nand more\n");
+        ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+        ino_t before = inode_of(path);
+        edit(path, big);
+        if (c.crypt) {
+            current_buffer->modes |= MODE_CRYPT;
+            velmo::strncpy(current_buffer->crypt_key, "sesame", TEXT_SIZE - 1);
+        }
+        int status = in_child([] {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = {4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            int code = save_file(FALSE, 1) == FALSE ? 0 : 1;
+            if (!(current_buffer->flags & BUFFER_CHANGED)) code |= 2;
+            if (fake.row(23) != "Write I/O error") code |= 4;
+            return code;
+        });
+        EXPECT_EQ(status, 0) << "1: save reported success, 2: buffer unchanged, 4: wrong message";
+        EXPECT_EQ(get_file(path), "precious\nand more\n");
+        EXPECT_EQ(get_file(other), "precious\nand more\n");
+        EXPECT_EQ(inode_of(path), before);
+        EXPECT_EQ(dir.entries(), (std::set<std::string>{"keep", "other"}));
+        unlink(path.c_str());
+        unlink(other.c_str());
+    }
+}
+
 TEST_F(SaveTest, DeviceIsWrittenInPlace)
 {
     edit("/dev/null", "into the void");
