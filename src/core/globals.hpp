@@ -55,6 +55,17 @@ constexpr char mode_letters[] = "WCSEVOMYA";
 extern const char *const mode_names[MODE_COUNT];        // "WRAP", "CMODE", ...
 extern const char *const mode_line_names[MODE_COUNT];   // "Wrap", "Cmode", ...
 
+// The file a buffer last read or wrote, as it was then, so that a save can
+// tell whether something else has changed it since. All zero when unknown.
+struct FileStamp {
+    char name[FILE_NAME_SIZE];  // the file name it was taken under; empty when none
+    uint64_t device;            // device and inode of the file
+    uint64_t inode;
+    int64_t size;               // its size in bytes
+    int64_t modified_seconds;   // its modification time
+    int64_t modified_nanoseconds;
+};
+
 // A named text and its state. Owns its header line and every line of its ring.
 struct Buffer {
     Buffer *next;                    // next buffer of buffer_list
@@ -70,6 +81,7 @@ struct Buffer {
     char file_name[FILE_NAME_SIZE];  // file name; empty if none
     char name[BUFFER_NAME_SIZE];     // buffer name
     char crypt_key[TEXT_SIZE];       // key of the CRYPT mode
+    FileStamp disk;                  // the file as last read or written
 };
 
 // Window update flags, set by whatever changes what a window must show and

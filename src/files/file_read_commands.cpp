@@ -15,6 +15,7 @@
 #include "files/crypt.hpp"
 #include "files/file_commands.hpp"
 #include "files/file_io.hpp"
+#include "files/file_stamp.hpp"
 #include "files/heap_room.hpp"
 #include "files/lock.hpp"
 
@@ -122,6 +123,7 @@ int read_into_buffer(const char *file_name, int lock)
         }
         term.keyboard_close();
         status = read_lines(b, name.c_str());
+        stamp_buffer_file(b);
     }
     term.keyboard_open();
     reset_buffer_windows(b);

@@ -10,6 +10,7 @@
 #include "files/crypt.hpp"
 #include "files/file_commands.hpp"
 #include "files/file_io.hpp"
+#include "files/file_stamp.hpp"
 
 namespace {
 
@@ -61,6 +62,7 @@ int write_file(int f, int n)
     s = write_buffer(name);
     if (s == TRUE) {
         velmo::strncpy(current_buffer->file_name, name, FILE_NAME_SIZE - 1);
+        stamp_buffer_file(current_buffer);
         current_buffer->flags &= ~BUFFER_CHANGED;
         mark_buffer_windows(current_buffer, WINDOW_MODE);
     }
@@ -80,8 +82,15 @@ int save_file(int f, int n)
         message_write("(Aborted)");
         return FALSE;
     }
+    // Someone else's changes to the file are not overwritten unasked. With
+    // nobody at the terminal the buffer is saved all the same.
+    if (!emergency_mode && file_changed_on_disk(b) && ask_yes_no("File changed on disk ... write it out") != TRUE) {
+        message_write("(Aborted)");
+        return FALSE;
+    }
     int s = write_buffer(b->file_name);
     if (s == TRUE) {
+        stamp_buffer_file(b);
         b->flags &= ~BUFFER_CHANGED;
         mark_buffer_windows(b, WINDOW_MODE);
     }

@@ -103,6 +103,7 @@ int filter_buffer(int f, int n)
     }
     char saved_name[FILE_NAME_SIZE];
     memcpy(saved_name, current_buffer->file_name, FILE_NAME_SIZE);
+    FileStamp saved_stamp = current_buffer->disk;  // the output read in is not the buffer's file
     velmo::strncpy(current_buffer->file_name, input.path.c_str(), FILE_NAME_SIZE - 1);
     status = write_buffer(input.path.c_str());
     memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
@@ -120,6 +121,7 @@ int filter_buffer(int f, int n)
     if (current_buffer != filtered) enter_buffer(filtered);
     status = read_into_buffer(output.path.c_str(), FALSE);
     memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
+    current_buffer->disk = saved_stamp;
     if (status == FALSE) {
         message_write("(Execution failed)");
         return TRUE;

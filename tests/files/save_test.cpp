@@ -194,6 +194,7 @@ TEST_F(SaveTest, InPlaceSaveCutsTheFileAfterTheNewText)
         std::string path = dir.file("a"), other = dir.file("b");
         put_file(path, c.old_text);
         ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+        current_buffer->disk = FileStamp{};  // a new file, not the one the last case saved
         edit(path, c.text);
         ASSERT_EQ(save_file(FALSE, 1), TRUE);
         EXPECT_EQ(get_file(path), c.expected);
@@ -245,6 +246,58 @@ TEST_F(SaveTest, FailedInPlaceSaveKeepsTheOriginal)
         unlink(path.c_str());
         unlink(other.c_str());
     }
+}
+
+// A file that something else wrote, replaced or cut after the buffer read
+// it is not overwritten unasked: only a yes saves the buffer over it; no, or
+// the abort key, keeps both the file and the changed buffer.
+TEST_F(SaveTest, FileChangedOnDiskIsOverwrittenOnlyAfterAYes)
+{
+    struct Case {
+        const char *what;
+        const char *keys;  // typed to the question
+        int result;
+        const char *file;  // what the file holds after the save
+    } cases[] = {
+        {"yes", "y", TRUE, "mine\n"},
+        {"no", "n", FALSE, "theirs, longer\n"},
+        {"abort", "\x07", FALSE, "theirs, longer\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.file("shared");
+        put_file(path, "first\n");
+        current_buffer->flags &= ~BUFFER_CHANGED;  // the last case's buffer is not kept
+        ASSERT_EQ(read_into_buffer(path.c_str(), FALSE), TRUE);
+        edit(path, "mine");
+        put_file(path, "theirs, longer\n");
+        fake.queue(c.keys);
+        EXPECT_EQ(save_file(FALSE, 1), c.result);
+        EXPECT_EQ(get_file(path), c.file);
+        EXPECT_EQ(current_buffer->flags & BUFFER_CHANGED, c.result == TRUE ? 0 : BUFFER_CHANGED);
+        if (c.result != TRUE) {
+            EXPECT_EQ(fake.row(23), "(Aborted)");
+        }
+        unlink(path.c_str());
+    }
+}
+
+// The buffer's own saves, and a file it has never read, ask nothing.
+TEST_F(SaveTest, FileUnchangedSinceReadOrSavedIsWrittenWithoutAsking)
+{
+    std::string path = dir.file("own"), other = dir.file("other");
+    put_file(path, "first\n");
+    ASSERT_EQ(read_into_buffer(path.c_str(), FALSE), TRUE);
+    for (const char *text : {"second", "third, longer"}) {
+        SCOPED_TRACE(text);
+        edit(path, text);
+        ASSERT_EQ(save_file(FALSE, 1), TRUE);
+        EXPECT_EQ(get_file(path), std::string(text) + "\n");
+    }
+    put_file(other, "not read by the buffer\n");
+    edit(other, "renamed");
+    ASSERT_EQ(save_file(FALSE, 1), TRUE);
+    EXPECT_EQ(get_file(other), "renamed\n");
 }
 
 TEST_F(SaveTest, DeviceIsWrittenInPlace)
