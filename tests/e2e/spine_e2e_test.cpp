@@ -203,6 +203,50 @@ TEST(Spine, HangUpAndTerminationSaveChangedFileBuffers)
     }
 }
 
+// A changed buffer that the hang-up save cannot put into its own file (it
+// has none, or the file cannot be written) is not lost: its text goes to
+// "<file>.save" beside the file, else to "velmo.save" in the current
+// directory, under a name no file has yet. The exit status says that a buffer
+// was left unsaved.
+TEST(Spine, HangUpKeepsTheTextOfBuffersThatCannotBeSaved)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> args;
+        const char *keys;    // the change
+        const char *rescue;  // where its text is found
+    } cases[] = {
+        {"no file name", {}, {}, "scratch", "velmo.save"},
+        {"a file in a missing directory", {}, {"nodir/x.txt"}, "lost?", "velmo.save"},
+        {"velmo.save taken", {{"velmo.save", "older\n"}}, {}, "scratch", "velmo.save.1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionOptions o;
+        o.files = c.files;
+        o.files.push_back({"a.txt", "one\n"});
+        o.args = c.args;
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+        s.keys(c.keys);
+        s.keys("^X^Fa.txt^M");
+        ASSERT_TRUE(s.wait_for_row(0, "one")) << s.screen();
+        s.keys("A");
+        ASSERT_TRUE(s.wait_for_row(0, "Aone")) << s.screen();
+        s.settle();
+        s.signal(SIGHUP);
+        int status = -1;
+        ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(s.read_file("a.txt"), "Aone\n");
+        EXPECT_EQ(s.read_file(c.rescue), std::string(c.keys) + "\n");
+        if (!c.files.empty()) {
+            EXPECT_EQ(s.read_file("velmo.save"), "older\n");
+        }
+    }
+}
+
 // Closing a terminal sends a hang-up from the kernel and another from the
 // shell; the second must not cut the save of a large file short.
 TEST(Spine, ASecondHangUpDuringTheSaveDoesNotStopIt)
