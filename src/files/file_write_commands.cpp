@@ -89,8 +89,10 @@ int save_file(int f, int n)
         return FALSE;
     }
     int s = write_buffer(b->file_name);
+    // A failed save may have touched the file too (one written in place gets
+    // its old contents back): that is no change by anybody else.
+    stamp_buffer_file(b);
     if (s == TRUE) {
-        stamp_buffer_file(b);
         b->flags &= ~BUFFER_CHANGED;
         mark_buffer_windows(b, WINDOW_MODE);
     }

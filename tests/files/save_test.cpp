@@ -206,7 +206,8 @@ TEST_F(SaveTest, InPlaceSaveCutsTheFileAfterTheNewText)
 
 // A file written in place that the disk cannot take in full still holds
 // what it held before the save, plain or enciphered; the save fails and the
-// buffer stays changed.
+// buffer stays changed. Once there is room, saving again asks nothing: the
+// failed save's own writes are no change by somebody else.
 TEST_F(SaveTest, FailedInPlaceSaveKeepsTheOriginal)
 {
     struct Case {
@@ -224,23 +225,35 @@ TEST_F(SaveTest, FailedInPlaceSaveKeepsTheOriginal)
         put_file(path, "precious\nand more\n");
         ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
         ino_t before = inode_of(path);
+        current_buffer->flags &= ~BUFFER_CHANGED;  // the last case's buffer is not kept
+        current_buffer->modes &= ~MODE_CRYPT;
+        ASSERT_EQ(read_into_buffer(path.c_str(), FALSE), TRUE);
         edit(path, big);
         if (c.crypt) {
             current_buffer->modes |= MODE_CRYPT;
             velmo::strncpy(current_buffer->crypt_key, "sesame", TEXT_SIZE - 1);
         }
-        int status = in_child([] {
+        int status = in_child([&] {
             signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {4096, 4096};
+            struct rlimit limit {};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            rlim_t room = limit.rlim_cur;
+            limit.rlim_cur = 4096;  // only the soft limit, so that it can be lifted again
             setrlimit(RLIMIT_FSIZE, &limit);
             int code = save_file(FALSE, 1) == FALSE ? 0 : 1;
             if (!(current_buffer->flags & BUFFER_CHANGED)) code |= 2;
             if (fake.row(23) != "Write I/O error") code |= 4;
+            if (get_file(path) != "precious\nand more\n" || get_file(other) != get_file(path)) code |= 8;
+            limit.rlim_cur = room;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            int asked = fake.input_exhausted;
+            if (save_file(FALSE, 1) != TRUE || fake.input_exhausted != asked) code |= 16;
             return code;
         });
-        EXPECT_EQ(status, 0) << "1: save reported success, 2: buffer unchanged, 4: wrong message";
-        EXPECT_EQ(get_file(path), "precious\nand more\n");
-        EXPECT_EQ(get_file(other), "precious\nand more\n");
+        EXPECT_EQ(status, 0) << "1: save reported success, 2: buffer unchanged, 4: wrong message, "
+                                "8: original not kept, 16: saving with room failed or asked";
+        EXPECT_GE(get_file(path).size(), big.size());  // the second save wrote the buffer
+        EXPECT_EQ(get_file(other), get_file(path));
         EXPECT_EQ(inode_of(path), before);
         EXPECT_EQ(dir.entries(), (std::set<std::string>{"keep", "other"}));
         unlink(path.c_str());
