@@ -504,7 +504,8 @@ TEST_F(LoopDeathTest, QuickExitStopsAtAFailedSaveAndKeepsTheCurrentBuffer)
 }
 
 // One unwritable buffer does not stop the others from being saved, and the
-// exit status then says that changes were lost.
+// exit status then says that changes were lost; the unwritable buffer's text
+// is kept in "velmo.save" in the current directory.
 TEST_F(LoopDeathTest, EmergencyExitSavesEveryBufferItCan)
 {
     TempDir dir;
@@ -514,8 +515,14 @@ TEST_F(LoopDeathTest, EmergencyExitSavesEveryBufferItCan)
     append_line(other, "other text");
     velmo::strncpy(other->file_name, dir.file("b.txt").c_str(), FILE_NAME_SIZE - 1);
     other->flags |= BUFFER_CHANGED;
-    EXPECT_EXIT(emergency_exit(SIGHUP), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.path.c_str()) != 0) _exit(99);
+            emergency_exit(SIGHUP);
+        },
+        ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(slurp(dir.file("b.txt")), "other text\n");
+    EXPECT_EQ(slurp(dir.file("velmo.save")), "main text\n");
 }
 
 TEST_F(LoopDeathTest, EmergencyExitAsksNothingAndLeavesWithZeroWhenAllIsSaved)
