@@ -105,6 +105,34 @@ TEST(FilesE2e, HangupSaveKeepsLinkAndPermissions)
         EXPECT_EQ(e.path().filename().string().find(".velmo-"), std::string::npos);
 }
 
+// Another program's change to the file is not saved over unasked; the
+// question comes again at the next save, and only y writes the buffer.
+TEST(FilesE2e, SavingOverAFileChangedOnDiskAsksFirst)
+{
+    SessionOptions o;
+    o.files = {{"a.txt", "one\n"}};
+    o.args = {"a.txt"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(0, "one")) << s.screen();
+    s.keys("X");
+    ASSERT_TRUE(s.wait_for_row(0, "Xone")) << s.screen();
+    s.write_file("a.txt", "their text\n");
+    for (const char *answer : {"n", "y"}) {
+        SCOPED_TRACE(answer);
+        s.keys("^X^S");
+        ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "File changed on disk ... write it out (y/n)?")) << s.screen();
+        s.keys(answer);
+        ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, answer[0] == 'n' ? "(Aborted)" : "(Wrote 1 line)")) << s.screen();
+        EXPECT_EQ(s.read_file("a.txt"), answer[0] == 'n' ? "their text\n" : "Xone\n");
+    }
+    s.keys("Y");
+    ASSERT_TRUE(s.wait_for_row(0, "XYone")) << s.screen();
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "")) << s.screen();
+    s.keys("^X^S");  // its own save is no change by another program
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Wrote 1 line)")) << s.screen();
+    EXPECT_EQ(s.read_file("a.txt"), "XYone\n");
+}
+
 TEST(FilesE2e, FindFileMakesANewBufferThenReturnsToTheOldOne)
 {
     SessionOptions o;
