@@ -17,12 +17,33 @@ constexpr const char *digits = "0123456789ABCDEF";
 char shown[TERMINAL_MAX_COLUMNS];
 int shown_length = 0;
 
-// Sends one character at the cursor unless the message line is full: the
-// last column stays empty so the terminal never wraps or scrolls.
+// The whole text of the last message or question, also the part that did not
+// fit the screen, so that a screen grown wider paints all of it again. It
+// stands only while nothing else has been written to the line since.
+char written[TERMINAL_MAX_COLUMNS];
+int written_length = 0;
+bool written_whole = false;
+
+// Sends c at the cursor, which is on the message line, and notes it as shown.
+void put_shown(int c)
+{
+    if (physical_column >= 0 && physical_column < TERMINAL_MAX_COLUMNS) {
+        for (; shown_length < physical_column; ++shown_length) shown[shown_length] = ' ';
+        shown[physical_column] = static_cast<char>(c);
+        if (shown_length <= physical_column) shown_length = physical_column + 1;
+    }
+    term.put_char(c);
+    ++physical_column;
+}
+
+// Sends one character of a message at the cursor unless the message line is
+// full: the last column stays empty so the terminal never wraps or scrolls.
+// The character is kept in the whole text either way.
 void send_visible(int c)
 {
+    if (written_length < TERMINAL_MAX_COLUMNS) written[written_length++] = static_cast<char>(c);
     if (physical_column >= term.columns - 1) return;
-    message_line_put(c);
+    put_shown(c);
 }
 
 // A control byte goes out as a caret and a letter, as in text rows, so that
@@ -108,6 +129,7 @@ void write_formatted(const char *format, Arguments &args)
         term.flush();
     }
     move_cursor(term.last_row, 0);
+    written_length = 0;
     for (const char *f = format; *f != '\0'; ++f) {
         if (*f != '%') {
             message_put_char(static_cast<unsigned char>(*f));
@@ -117,6 +139,7 @@ void write_formatted(const char *format, Arguments &args)
     }
     if (eol_exists) term.erase_to_eol();
     message_line_cut();
+    written_whole = true;
     term.flush();
     message_present = TRUE;
 }
@@ -143,37 +166,43 @@ void message_force(const char *text)
 
 void message_line_put(int c)
 {
-    if (physical_column >= 0 && physical_column < TERMINAL_MAX_COLUMNS) {
-        for (; shown_length < physical_column; ++shown_length) shown[shown_length] = ' ';
-        shown[physical_column] = static_cast<char>(c);
-        if (shown_length <= physical_column) shown_length = physical_column + 1;
-    }
-    term.put_char(c);
-    ++physical_column;
+    written_whole = false;
+    put_shown(c);
 }
 
 void message_line_cut()
 {
+    written_whole = false;
     if (physical_column >= 0 && physical_column < shown_length) shown_length = physical_column;
 }
 
 MessageLineText message_line_text()
 {
     MessageLineText t;
-    memcpy(t.text, shown, static_cast<size_t>(shown_length));
-    t.length = shown_length;
+    const char *text = written_whole ? written : shown;
+    t.length = written_whole ? written_length : shown_length;
+    memcpy(t.text, text, static_cast<size_t>(t.length));
     return t;
 }
 
-void forget_message_line() { shown_length = 0; }
+void forget_message_line()
+{
+    shown_length = 0;
+    written_whole = false;
+}
 
+// The text stays whole for the next repaint: what this screen cannot show of
+// it is shown again when the screen grows.
 void repaint_message_line(const MessageLineText &t)
 {
     move_cursor(term.last_row, 0);
     shown_length = 0;
     int length = t.length < term.columns - 1 ? t.length : term.columns - 1;
-    for (int i = 0; i < length; ++i) message_line_put(static_cast<unsigned char>(t.text[i]));
+    for (int i = 0; i < length; ++i) put_shown(static_cast<unsigned char>(t.text[i]));
     if (eol_exists) term.erase_to_eol();
+    memcpy(written, t.text, static_cast<size_t>(t.length));
+    written_length = t.length;
+    written_whole = true;
     message_present = length > 0;
 }
 
@@ -181,6 +210,7 @@ void message_erase()
 {
     move_cursor(term.last_row, 0);
     shown_length = 0;
+    written_whole = false;
     if (!display_commands) return;
     if (eol_exists) {
         term.erase_to_eol();

@@ -197,3 +197,43 @@ TEST(WindowE2E, TypingAfterTheScreenWidensShowsTheWholeReply)
         EXPECT_EQ(s.cursor_col(), static_cast<int>(std::string(step.shown).size())) << describe(s);
     }
 }
+
+// A question or message cut short by a narrow screen shows whole again when
+// the screen grows back, so the (y/n) of a question can be read and answered.
+TEST(WindowE2E, AQuestionOrMessageCutByANarrowScreenShowsWholeWhenItWidens)
+{
+    struct Case {
+        const char *keys;  // typed on the wide screen
+        const char *full;  // the message line then, and again after narrowing and widening
+        int narrow;        // the columns of the narrow screen
+        const char *cut;   // the message line on the narrow screen
+        bool question;     // the cursor waits after the text
+    } cases[] = {
+        {"x^X^C", "Modified buffers exist. Leave anyway (y/n)?", 29, "Modified buffers exist. Leav", true},
+        {"^X)", "%Macro not active", 12, "%Macro not", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        Session s;
+        s.keys(c.keys);
+        ASSERT_TRUE(s.wait_for_row(23, c.full)) << describe(s);
+        s.resize(24, c.narrow);
+        ASSERT_TRUE(s.wait_for_row(23, c.cut)) << describe(s);
+        s.resize(24, 80);
+        EXPECT_TRUE(s.wait_for_row(23, c.full)) << describe(s);
+        if (c.question) {
+            EXPECT_EQ(s.cursor_col(), static_cast<int>(std::string(c.full).size()) + 1) << describe(s);
+        }
+    }
+    Session s;
+    s.keys("x^X^C");
+    ASSERT_TRUE(s.wait_for_row(23, cases[0].full)) << describe(s);
+    s.resize(24, 29);
+    ASSERT_TRUE(s.wait_for_row(23, cases[0].cut)) << describe(s);
+    s.resize(24, 80);
+    ASSERT_TRUE(s.wait_for_row(23, cases[0].full)) << describe(s);
+    s.keys("y");  // the answer still reaches the question
+    int status = -1;
+    EXPECT_TRUE(s.wait_exit(&status)) << describe(s);
+    EXPECT_EQ(status, 0);
+}
