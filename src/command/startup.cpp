@@ -100,19 +100,39 @@ bool still_exists(const Buffer *wanted)
     return false;
 }
 
+// True when the message line tells why the first file went in wrong: it
+// could not be locked, which drops its name (so a save would only say "No
+// file name"), or it was read only in part.
+bool first_read_went_wrong(const Buffer *first)
+{
+    if (first->flags & BUFFER_TRUNCATED) return true;
+    MessageLineText said = message_line_text();
+    return first->file_name[0] == '\0' && said.length >= 4 && strncmp(said.text, "LOCK", 4) == 0;
+}
+
 // Step 8: show the first file (reading it) in place of "main", or give
 // "main" the global modes. A start-up file may have deleted the first file's
-// buffer; then there is no file to show.
-void show_first_buffer(const StartupOptions &options)
+// buffer; then there is no file to show. True when the read's message must
+// outlast the first redraw, which blanks the whole screen.
+bool show_first_buffer(const StartupOptions &options)
 {
     Buffer *first = options.first_file;
     if (first != nullptr && !still_exists(first)) first = nullptr;
     if (first != nullptr && (global_flags & 0x01)) {
         switch_buffer(first);
+        bool went_wrong = still_exists(first) && first_read_went_wrong(first);
         if (Buffer *main_buffer = find_buffer("main", FALSE, 0)) free_buffer(main_buffer);
-    } else if (Buffer *main_buffer = find_buffer("main", FALSE, 0)) {
-        main_buffer->modes |= global_modes;
+        return went_wrong;
     }
+    if (Buffer *main_buffer = find_buffer("main", FALSE, 0)) main_buffer->modes |= global_modes;
+    return false;
+}
+
+void keep_message_through_first_redraw()
+{
+    MessageLineText said = message_line_text();
+    update(FALSE);
+    repaint_message_line(said);
 }
 
 // Step 9: +N or -gN, or -sTEXT.
@@ -129,9 +149,7 @@ void go_to_start_position(const StartupOptions &options)
     } else if (options.search && hunt_forward(FALSE, 0) != TRUE) {
         // The first redraw blanks the whole screen: the search's reason for
         // failing is shown again after it.
-        MessageLineText said = message_line_text();
-        update(FALSE);
-        repaint_message_line(said);
+        keep_message_through_first_redraw();
     }
 }
 
@@ -205,7 +223,7 @@ void editor_main(int argc, char **argv)
     explicit_bzero(options.key, sizeof options.key);  // every file has its prepared key now
     install_emergency_signals();
     run_startup_files(&options);
-    show_first_buffer(options);
+    if (show_first_buffer(options)) keep_message_through_first_redraw();
     go_to_start_position(options);
     if (startup_notice[0] != '\0') {
         update(FALSE);

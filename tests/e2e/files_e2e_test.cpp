@@ -181,4 +181,28 @@ TEST(FilesE2e, BufferListShowsBothFiles)
     ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
 }
 
+// A first file that goes in wrong at start-up says why after the first
+// screen is drawn: one that cannot be locked loses its name, so saving it
+// would only say "No file name"; one read in part is marked truncated.
+TEST(FilesE2e, TheFirstFilesReadErrorOutlastsTheFirstScreen)
+{
+    struct Case {
+        const char *file;     // named on the command line
+        const char *message;  // the message line once the screen is drawn
+    } cases[] = {
+        {"missing/new.txt", "LOCK ERROR: cannot access lock file - No such file or directory"},
+        {".", "(I/O ERROR, Read 0 lines)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        SessionOptions o;
+        o.args = {c.file};
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+        EXPECT_TRUE(s.wait_for_row(MESSAGE_ROW, c.message)) << s.screen();
+        s.keys("x");  // the next key clears it as any message
+        EXPECT_TRUE(s.wait_for_row(MESSAGE_ROW, "")) << s.screen();
+    }
+}
+
 }  // namespace
