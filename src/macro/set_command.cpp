@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr int NAME_ROOM = 11;  // a variable name given to set: at most 10 bytes
+// A variable name given to set: its sigil and as many bytes as the store
+// keeps of a user variable's name, so a name is cut the same way when it is
+// set as when it is read back.
+constexpr int NAME_ROOM = USER_NAME_SIZE + 1;
 
 // Appends `piece` to `text` (room TEXT_SIZE), cutting what does not fit.
 void append(char *text, const char *piece)
@@ -23,7 +26,7 @@ void append(char *text, const char *piece)
 // or a reply at the keyboard.
 int read_variable_name(char *name)
 {
-    if (!command_line_mode) return reply("Variable to set: ", name, NAME_ROOM - 1);
+    if (!command_line_mode) return reply("Variable to set: ", name, NAME_ROOM);
     command_cursor = next_token(command_cursor != nullptr ? command_cursor : "", name, NAME_ROOM);
     return TRUE;
 }

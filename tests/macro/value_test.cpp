@@ -291,6 +291,28 @@ TEST_F(VariableTest, BareSigilNamesNoUserVariable)
     EXPECT_EQ(value_of("%fresh"), "");
 }
 
+TEST_F(VariableTest, LongUserNamesReadBackUnderTheNameTheyWereSetBy)
+{
+    // Names up to the width of the store read back as set; longer ones are
+    // cut the same way when set and when read.
+    const char *names[] = {"%abcdefghi", "%wordcounter", "%abcdefghijkl", "%abcdefghijklmnopq"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        reset_macro_state();
+        ASSERT_EQ(run_line(std::string("set ") + name + " 1"), TRUE);
+        ASSERT_EQ(run_line(std::string("set ") + name + " &add " + name + " 1"), TRUE);
+        EXPECT_EQ(value_of(name), "2");
+        reset_macro_state();
+        fake.queue(std::string(name) + "\r5\r");
+        ASSERT_EQ(set(FALSE, 1), TRUE);
+        EXPECT_EQ(value_of(name), "5");
+    }
+    reset_macro_state();
+    ASSERT_EQ(run_line("set %q \"%wordcounter\""), TRUE);
+    ASSERT_EQ(run_line("set &ind %q 9"), TRUE);
+    EXPECT_EQ(value_of("%wordcounter"), "9");
+}
+
 TEST_F(VariableTest, StoreHoldsTwoHundredFiftyFiveVariables)
 {
     for (int i = 0; i < USER_VARIABLE_COUNT; ++i) {
