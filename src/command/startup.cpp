@@ -20,8 +20,17 @@
 
 namespace {
 
-// A start-up file passed over as unsafe, said once the screen is drawn.
+// A start-up file passed over as unsafe, or the error that stopped one, said
+// once the screen is drawn (the first redraw blanks the message line).
 char startup_notice[2 * TEXT_SIZE] = "";
+
+void keep_startup_notice(const char *text, size_t length)
+{
+    if (startup_notice[0] != '\0' || length == 0) return;
+    if (length > sizeof startup_notice - 1) length = sizeof startup_notice - 1;
+    memcpy(startup_notice, text, length);
+    startup_notice[length] = '\0';
+}
 
 [[noreturn]] void fail_start()
 {
@@ -166,11 +175,18 @@ int run_startup_file(const char *name)
 {
     char why[sizeof startup_notice];
     const char *found = find_startup_file(name, why, sizeof why);
-    if (why[0] != '\0' && startup_notice[0] == '\0') velmo::strncpy(startup_notice, why, sizeof startup_notice - 1);
+    keep_startup_notice(why, strlen(why));
     if (found == nullptr) return TRUE;
     char path[TEXT_SIZE];
     velmo::strncpy(path, found, TEXT_SIZE - 1);  // the search result is overwritten by the next search
-    return run_file(path);
+    int status = run_file(path);
+    // A line that fails without a word (or with messages turned off) leaves
+    // the report of the file's own read on the line: that is no error.
+    MessageLineText said = message_line_text();
+    bool read_report = said.length >= 6 && strncmp(said.text, "(Read ", 6) == 0;
+    if (status != TRUE && display_commands && !read_report)
+        keep_startup_notice(said.text, static_cast<size_t>(said.length));
+    return status;
 }
 
 int create_first_window()

@@ -434,3 +434,35 @@ TEST(SpineCommandLine, MainGetsTheGlobalModesWhenNoFileIsShown)
         EXPECT_NE(s.row(MODE_ROW).find("Wrap"), std::string::npos) << s.screen();
     }
 }
+
+// A start-up file that stops on an error says why on the first screen, with
+// or without a file to show; the first redraw used to blank the message. A
+// failure that wrote nothing leaves the line empty, not showing the report
+// of the start-up file's own read.
+TEST(SpineCommandLine, AStartupFileThatFailsSaysWhyOnTheFirstScreen)
+{
+    struct Case {
+        const char *what;
+        const char *rc;
+        std::vector<std::string> args;
+        const char *first_row;
+        const char *message;
+    } cases[] = {
+        {"no file named", "!goto nowhere\n", {}, "", "%No such label"},
+        {"a file named", "!goto nowhere\n", {"a.txt"}, "alpha", "%No such label"},
+        {"an @ file", "", {"@bad.cmd"}, "", "%No such label"},
+        {"a silent failure", "execute-file no-such-file.cmd\n", {}, "", ""},
+        {"messages turned off", "set $discmd FALSE\n!goto nowhere\n", {}, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionOptions o;
+        o.files = {{"a.txt", "alpha\n"}, {".velmorc", c.rc}, {"bad.cmd", "!goto nowhere\n"}};
+        o.args = c.args;
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+        s.settle();
+        EXPECT_EQ(s.row(0), c.first_row) << s.screen();
+        EXPECT_EQ(s.row(MESSAGE_ROW), c.message) << s.screen();
+    }
+}
