@@ -14,10 +14,14 @@ bool point_on_blank()
     return c == ' ' || c == '\t';
 }
 
-// A word that fills its line from offset 0 stays; a new empty line follows.
-int break_after_whole_line()
+// A word that reaches back to offset 0 has no blank to break at: it stays,
+// and the line is split where the typing is (at its end when the command
+// began at the start of the next line), so text after point moves down and
+// point keeps its place in front of it.
+int break_without_blank(const Line *start_line, int32_t start_offset)
 {
-    current_window->dot_offset = current_window->dot_line->used;
+    Window *w = current_window;
+    w->dot_offset = w->dot_line == start_line ? start_offset : w->dot_line->used;
     return split_line();
 }
 
@@ -26,14 +30,16 @@ int break_after_whole_line()
 int wrap_word(int f, int n)
 {
     if (in_view_mode()) return refuse_in_view_mode();
+    const Line *start_line = current_window->dot_line;
+    const int32_t start_offset = current_window->dot_offset;
     if (!step_back()) return FALSE;
     int32_t count = 0;
     while (!point_on_blank()) {
         ++count;
         // Never look for the blank on an earlier line.
-        if (current_window->dot_offset == 0) return break_after_whole_line();
+        if (current_window->dot_offset == 0) return break_without_blank(start_line, start_offset);
         if (!step_back()) return FALSE;
-        if (current_window->dot_offset == 0) return break_after_whole_line();
+        if (current_window->dot_offset == 0) return break_without_blank(start_line, start_offset);
     }
     if (delete_chars(1, FALSE) != TRUE || split_line() != TRUE) return FALSE;
     while (count-- > 0)

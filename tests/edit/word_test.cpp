@@ -251,6 +251,9 @@ TEST_F(WordTest, WrapWord)
         {"helloworld", {1, 10}, TRUE, "helloworld\n", {2, 0}},
         {"x\nhelloworld", {2, 10}, TRUE, "x\nhelloworld\n", {3, 0}},
         {"x\nh", {2, 1}, TRUE, "x\nh\n", {3, 0}},
+        // No blank before point: the line breaks at point, not at its end.
+        {"helloworld", {1, 5}, TRUE, "hello\nworld", {2, 0}},
+        {"a b\nhelloworld", {2, 7}, TRUE, "a b\nhellowo\nrld", {3, 0}},
         {"", {1, 0}, FALSE, "", {1, 0}},
     };
     for (const Case &c : cases) {
