@@ -53,15 +53,17 @@ int place_word(const HeldWord &word, bool first, const FillStyle &style, long *l
 }
 
 // Takes the byte at point out of the text, reading a line end as a space.
-// Sets *last when that line end closes the paragraph (or the buffer).
-int take_byte(const Line *end_line, int *c, bool *last)
+// Sets *last when that line end closes the paragraph, and *at_end when it is
+// the buffer's last line end, which stays where it is.
+int take_byte(const Line *end_line, int *c, bool *last, bool *at_end)
 {
     const Window *w = current_window;
     if (w->dot_line == current_buffer->header) return FALSE;
     if (w->dot_offset == w->dot_line->used) {
         *c = ' ';
         const Line *next = w->dot_line->next;
-        *last = next == end_line || next == current_buffer->header;
+        *at_end = next == current_buffer->header;
+        *last = next == end_line || *at_end;
     } else {
         *c = static_cast<unsigned char>(w->dot_line->text[w->dot_offset]);
     }
@@ -70,15 +72,18 @@ int take_byte(const Line *end_line, int *c, bool *last)
 
 // Moves the words from point to the end of the paragraph into new lines,
 // joined by single spaces and broken before a word that would pass the fill
-// column. `length` is the width already used on point's line.
+// column. `length` is the width already used on point's line. Point ends at
+// the start of the line after the paragraph, or at the end of the buffer when
+// the paragraph ends it: the buffer's last line end is kept, not doubled.
 int refill(const Line *end_line, long length, const FillStyle &style)
 {
     HeldWord word;
     bool first = true;
     bool last = false;
+    bool at_end = false;
     while (!last) {
         int c;
-        if (take_byte(end_line, &c, &last) != TRUE) return FALSE;
+        if (take_byte(end_line, &c, &last, &at_end) != TRUE) return FALSE;
         if (c != ' ' && c != '\t') {
             word.bytes += static_cast<char>(c);
             word.ends_sentence = c == '.';
@@ -89,7 +94,11 @@ int refill(const Line *end_line, long length, const FillStyle &style)
         first = false;
         word.bytes.clear();
     }
-    return split_line();
+    if (!at_end) return split_line();
+    current_window->dot_line = current_buffer->header;
+    current_window->dot_offset = 0;
+    current_window->flags |= WINDOW_MOVE;
+    return TRUE;
 }
 
 // Width taken on point's line before the first word: its offset, or one tab

@@ -285,7 +285,7 @@ TEST_F(WordTest, FillParagraph)
         {"first line keeps its indentation", 72, "  one\ntwo\n\nx", {1, 3}, "  one two\n\nx", {2, 0}},
         {"indented line starts the next paragraph", 72, "one\ntwo\n  three", {1, 0}, "one two\n  three",
          {2, 0}},
-        {"last paragraph of the buffer", 10, "aaa bbb ccc", {1, 0}, "aaa bbb\nccc\n", {3, 0}},
+        {"last paragraph of the buffer", 10, "aaa bbb ccc", {1, 0}, "aaa bbb\nccc", {3, 0}},
         {"a long first word stays on the first line", 5, "abcdefgh ij\n\nx", {1, 0}, "abcdefgh\nij\n\nx",
          {3, 0}},
     };
@@ -307,9 +307,40 @@ TEST_F(WordTest, FillNeverPassesTheFillColumn)
     // The second space after a sentence counts toward the line's width.
     set_text("aaaa bbbb ccc. ddddd eeee");
     ASSERT_EQ(fill_paragraph(FALSE, 1), TRUE);
-    EXPECT_EQ(buffer_text(), "aaaa bbbb ccc. \nddddd eeee\n");
+    EXPECT_EQ(buffer_text(), "aaaa bbbb ccc. \nddddd eeee");
     for (Line *l = current_buffer->header->next; l != current_buffer->header; l = l->next)
         EXPECT_LE(l->used, 20) << std::string(l->text, l->used);
+}
+
+// Refilling the paragraph that ends the buffer keeps its one last line end:
+// no empty line is added, however often it is refilled, and point ends at
+// the end of the buffer.
+TEST_F(WordTest, FillAtTheEndOfTheBufferAddsNoLine)
+{
+    struct Case {
+        const char *name;
+        int (*command)(int, int);
+        const char *text;
+        Position start;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"fill", fill_paragraph, "x\n\naaa bbb\nccc ddd", {3, 0}, "x\n\naaa bbb ccc\nddd"},
+        {"fill a one-word line", fill_paragraph, "x\n\naaa", {3, 0}, "x\n\naaa"},
+        {"justify", justify_paragraph, "x\n\n  aaa bbb ccc ddd", {3, 2}, "x\n\n  aaa bbb ccc\n  ddd"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fill_column = 14;
+        set_text(c.text);
+        for (int pass = 0; pass < 2; ++pass) {
+            set_point(c.start.line, c.start.offset);
+            EXPECT_EQ(c.command(FALSE, 1), TRUE);
+            EXPECT_EQ(buffer_text(), c.expected);
+            EXPECT_EQ(current_window->dot_line, current_buffer->header);
+        }
+    }
 }
 
 TEST_F(WordTest, FillWithoutAFillColumn)
@@ -328,7 +359,7 @@ TEST_F(WordTest, FillKeepsVeryLongWordsWhole)
     const std::string url = "http://" + std::string(300, 'x');
     set_text("see\n" + url + " y z");
     ASSERT_EQ(fill_paragraph(FALSE, 1), TRUE);
-    EXPECT_EQ(buffer_text(), "see\n" + url + "\ny z\n");
+    EXPECT_EQ(buffer_text(), "see\n" + url + "\ny z");
 }
 
 TEST_F(WordTest, JustifyParagraphIndentsNewLines)
