@@ -52,6 +52,20 @@ int place_word(const HeldWord &word, bool first, const FillStyle &style, long *l
     return TRUE;
 }
 
+// Before the first word, when blanks were taken between it and text left in
+// front of point (justify starts at the margin, which may fall just after a
+// word), a space keeps the two from running together.
+int keep_apart_from_text_before(long *length)
+{
+    const Window *w = current_window;
+    if (w->dot_offset == 0) return TRUE;
+    char before = w->dot_line->text[w->dot_offset - 1];
+    if (before == ' ' || before == '\t') return TRUE;
+    if (insert_chars(1, ' ') != TRUE) return FALSE;
+    ++*length;
+    return TRUE;
+}
+
 // Takes the byte at point out of the text, reading a line end as a space.
 // Sets *last when that line end closes the paragraph, and *at_end when it is
 // the buffer's last line end, which stays where it is.
@@ -81,6 +95,7 @@ int refill(const Line *end_line, long length, const FillStyle &style)
     bool first = true;
     bool last = false;
     bool at_end = false;
+    bool blank_before_first = false;
     while (!last) {
         int c;
         if (take_byte(end_line, &c, &last, &at_end) != TRUE) return FALSE;
@@ -89,7 +104,11 @@ int refill(const Line *end_line, long length, const FillStyle &style)
             word.ends_sentence = c == '.';
             continue;
         }
-        if (word.bytes.empty()) continue;
+        if (word.bytes.empty()) {
+            blank_before_first = first;
+            continue;
+        }
+        if (first && blank_before_first && keep_apart_from_text_before(&length) != TRUE) return FALSE;
         if (place_word(word, first, style, &length) != TRUE) return FALSE;
         first = false;
         word.bytes.clear();

@@ -383,6 +383,32 @@ TEST_F(WordTest, JustifyJoinsIndentedLinesOfTheParagraph)
     EXPECT_EQ(point(), (Position{3, 1}));
 }
 
+// The margin may fall on the blank after a word of the first line: that word
+// and the next stay apart, and text before the margin stays as it was.
+TEST_F(WordTest, JustifyFromAMarginInsideTheFirstLine)
+{
+    struct Case {
+        const char *text;
+        int margin;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"The quick brown fox jumps over\n\nx", 3, "The quick brown fox\n   jumps over\n\nx"},
+        {"ab   \ncd ef gh ij kl mn op\n\nx", 2, "ab cd ef gh ij kl mn\n  op\n\nx"},
+        {"    quick brown fox jumps over\n\nx", 2, "  quick brown fox\n  jumps over\n\nx"},
+        {"--foo bar baz qux quux corge\n\nx", 2, "--foo bar baz qux\n  quux corge\n\nx"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        fill_column = 20;
+        set_text(c.text);
+        set_point(1, c.margin);
+        EXPECT_EQ(justify_paragraph(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), c.expected);
+    }
+}
+
 TEST_F(WordTest, JustifyRefusesANarrowColumn)
 {
     fill_column = 72;
