@@ -126,3 +126,23 @@ TEST(KeyFuzz, TheEditorSurvivesSeededKeyStreamsAndExitsCleanly)
         EXPECT_EQ(failure, "") << "keys sent: " << log;
     }
 }
+
+// Streams that once failed, each run as far as the step that showed the fault.
+TEST(KeyFuzz, StreamsThatOnceFailedStillPass)
+{
+    const struct {
+        uint64_t seed;
+        int steps;
+        const char *fault;
+    } cases[] = {
+        // A scroll region set on a 39-row screen, the terminal shrunk to 8
+        // rows, then a keyboard macro widening the screen past the terminal:
+        // the test's terminal kept the old region and crashed scrolling it.
+        {52063, 186, "stale scroll region after a size change"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + ", seed " + std::to_string(c.seed));
+        std::string log;
+        EXPECT_EQ(run_seed(c.seed, c.steps, &log), "") << "keys sent: " << log;
+    }
+}

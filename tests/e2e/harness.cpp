@@ -447,6 +447,11 @@ void Session::resize(int rows, int cols)
     rows_ = rows;
     cols_ = cols;
     vterm_set_size(vt_, rows, cols);
+    // A terminal that changes size gives up its scroll region, as xterm
+    // does; the emulator would keep one that now reaches past the last row
+    // and corrupt its own memory scrolling it. The cursor stays where it was.
+    static const char reset_region[] = "\x1b" "7" "\x1b[r" "\x1b" "8";
+    vterm_input_write(vt_, reset_region, sizeof reset_region - 1);
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
