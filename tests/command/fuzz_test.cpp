@@ -123,3 +123,22 @@ TEST_F(CommandFuzz, SeededKeyStreamsRunThroughTheMainLoop)
         EXPECT_NE(current_window, nullptr);
     }
 }
+
+// Streams that once failed, each run as far as the step that showed the fault.
+TEST_F(CommandFuzz, StreamsThatOnceFailedStillPass)
+{
+    const struct {
+        uint64_t seed;
+        int steps;
+        const char *fault;
+    } cases[] = {
+        // abort-command bound to another key: the fake, out of keys, kept
+        // answering a prompt with a ^G that was only text there.
+        {8921, 600, "a prompt never ends when abort is rebound"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + ", seed " + std::to_string(c.seed));
+        log_.clear();
+        EXPECT_TRUE(run(c.seed, c.steps));
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "command/keys.hpp"
+#include "core/globals.hpp"
 #include "display/terminal.hpp"
 
 FakeTerminal fake;
@@ -24,7 +26,7 @@ int fake_get_char()
 {
     if (fake.input.empty()) {
         ++fake.input_exhausted;
-        return 0x07;  // control-G: ends whatever was waiting for a key
+        return key_to_char(abort_key);  // ends whatever was waiting for a key, wherever abort is bound
     }
     int c = fake.input.front();
     fake.input.pop_front();
