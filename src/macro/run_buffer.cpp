@@ -258,12 +258,18 @@ int run_line(Run &run, const char *s, bool *done)
     return TRUE;
 }
 
+// Set when a run went past MAX_RUN_DEPTH, until the outermost run ends: a
+// hook (which drops the result of its run) must not let the runs around it
+// go on, or a hook that sets itself off twice would branch without end.
+bool unwinding = false;
+
 // Runs the copied lines; the result of the run.
 int run_lines(Run &run)
 {
     skip_level = 0;
     this_flags = last_flags;
     while (run.line < run.text.count) {
+        if (unwinding) return FALSE;
         if (abort_typed()) {
             term.beep();
             message_write("(Macro aborted)");
@@ -320,12 +326,16 @@ int run_buffer_once(Buffer *buffer)
 // deeper than MAX_RUN_DEPTH fails instead, and so does every run around it.
 int run_buffer(Buffer *buffer)
 {
+    if (unwinding) return FALSE;
     if (run_depth >= MAX_RUN_DEPTH) {
         message_write("%%Macros nested too deeply");
+        unwinding = true;
         return FALSE;
     }
     ++run_depth;
     int status = run_buffer_once(buffer);
     --run_depth;
+    if (unwinding) status = FALSE;
+    if (run_depth == 0) unwinding = false;
     return status;
 }

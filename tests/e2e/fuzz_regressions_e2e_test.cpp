@@ -34,3 +34,25 @@ TEST(FuzzRegressions, SizeSignalsDuringBlockedOutputDoNotEndTheEditor)
         EXPECT_EQ(status, 0);
     }
 }
+
+// A buffer-change hook that finds a file already in a buffer sets itself off
+// twice per switch (the switch and the find each run it): the runs nest to
+// the limit and then all of them fail, instead of branching without end.
+TEST(FuzzRegressions, BufferHookThatSwitchesBuffersStopsAtTheNestingLimit)
+{
+    SessionOptions o;
+    o.args = {"a.txt", "b.txt"};
+    o.files = {{"a.txt", "first\n"},
+               {"b.txt", "second\n"},
+               {".velmorc", "2 store-macro\nfind-file \"b.txt\"\n!endm\nbind-to-key execute-macro-2 M-FNX\n"}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit", 8000)) << s.screen();
+    s.keys("^X^Fb.txt<CR>");
+    ASSERT_TRUE(s.wait_for_text("second", 8000)) << s.screen();
+    s.keys("xyz");
+    ASSERT_TRUE(s.wait_for_text("xyzsecond", 8000)) << s.screen();
+    s.keys("^U0^X^C");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status, 8000)) << s.screen();
+    EXPECT_EQ(status, 0);
+}
