@@ -10,7 +10,9 @@
 // the final check needs (the prefix roles, ^X^C, M-X, ^X?).
 //
 // VELMO_FUZZ_SEEDS=first-last runs other seeds (for a longer local hunt);
-// VELMO_FUZZ_STEPS sets the number of actions per seed.
+// VELMO_FUZZ_STEPS sets the number of actions per seed; VELMO_FUZZ_HOOKS
+// adds a start-up file that binds the hook keys (one of a few, chosen by the
+// seed) and mixes macro command lines into the stream.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,8 +69,28 @@ const char *const sample_file =
     "    indented line\twith a tab\n"
     "x\n";
 
+// Start-up files whose hooks move, switch, split, wrap, read and run themselves.
+const char *const hook_startup_files[] = {
+    "1 store-macro\nset %c &add %c 1\n!endm\nbind-to-key execute-macro-1 M-FNC\n",
+    "1 store-macro\nnext-line\n!endm\nbind-to-key execute-macro-1 M-FNR\n",
+    "1 store-macro\nsplit-current-window\ndelete-window\n!endm\nbind-to-key execute-macro-1 M-FNX\n",
+    "1 store-macro\nwrap-word\ninsert-string \"w\"\n!endm\nbind-to-key execute-macro-1 M-FNW\n"
+    "add-global-mode WRAP\nset $fillcol 20\n",
+    "2 store-macro\nfind-file \"b.txt\"\n!endm\nbind-to-key execute-macro-2 M-FNX\n",
+    "1 store-macro\ninsert-file \"b.txt\"\n!endm\nbind-to-key execute-macro-1 M-FNR\n",
+    "1 store-macro\nnext-buffer\n!endm\nbind-to-key execute-macro-1 M-FNC\n",
+    "1 store-macro\ndelete-buffer \"b.txt\"\n!endm\nbind-to-key execute-macro-1 M-FNX\n",
+    "store-procedure p\nbeginning-of-line\nset $curcol 3\ndelete-other-windows\n!endm\n"
+    "1 store-macro\nrun p\n!endm\nbind-to-key execute-macro-1 M-FNC\nbind-to-key execute-macro-1 M-FNX\n"
+    "bind-to-key execute-macro-1 M-FNR\n",
+    "1 store-macro\nset $fillcol 1\nnewline\n!endm\nbind-to-key execute-macro-1 M-FNW\nadd-global-mode WRAP\n",
+    "1 store-macro\nexecute-macro-1\n!endm\nbind-to-key execute-macro-1 M-FNX\n",
+    "1 store-macro\nset $curline 1\nkill-to-end-of-line\n!endm\nbind-to-key execute-macro-1 M-FNR\n"
+    "bind-to-key execute-macro-1 M-FNW\nadd-global-mode WRAP\n",
+};
+
 // Runs one seed; returns a description of the failure, or "" when the editor survived.
-std::string run_seed(uint64_t seed, int steps, std::string *log)
+std::string run_seed(uint64_t seed, int steps, std::string *log, bool hooks = getenv("VELMO_FUZZ_HOOKS") != nullptr)
 {
     SessionOptions o;
     o.args = {"a.txt", "b.txt"};
@@ -77,6 +99,9 @@ std::string run_seed(uint64_t seed, int steps, std::string *log)
                {"bin.dat", std::string("\0\xff\r\n\x1b[\t\x7f\0\n", 11) + std::string(3000, '\0')},
                {"long.txt", std::string(70000, 'w') + "\n" + std::string(5000, '\t') + "x"}};
     o.env = {{"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}};
+    const size_t startup_files = sizeof hook_startup_files / sizeof hook_startup_files[0];
+    if (hooks) o.files.push_back({".velmorc", hook_startup_files[seed % startup_files]});
+    key_fuzz::Rng lines(seed ^ 0x5555);  // its own stream: the key stream stays as it is
     Session s(o);
     if (!s.wait_for_text("VelmoEdit")) return "the editor did not start\n" + s.screen();
 
@@ -88,6 +113,8 @@ std::string run_seed(uint64_t seed, int steps, std::string *log)
             s.resize(rows, cols);
             *log += "<resize " + std::to_string(rows) + "x" + std::to_string(cols) + ">";
         } else {
+            if (hooks && lines.percent(15))
+                a += key_fuzz::fuzz_key_bytes("M-Xexecute-command-line<CR>") + lines.pick(key_fuzz::macro_lines) + "\r";
             s.send(a);
             *log += "\"" + printable(a) + "\"\n";
         }
@@ -124,6 +151,18 @@ TEST(KeyFuzz, TheEditorSurvivesSeededKeyStreamsAndExitsCleanly)
         std::string log;
         std::string failure = run_seed(seed, key_fuzz::fuzz_steps(150), &log);
         EXPECT_EQ(failure, "") << "keys sent: " << log;
+    }
+}
+
+// A few streams under start-up files that bind the hooks (the seed picks
+// the file: 4 finds a file from the buffer hook, 8 runs a procedure from
+// three hooks, 10 runs the buffer hook from itself).
+TEST(KeyFuzz, TheEditorSurvivesHooksFromItsStartupFile)
+{
+    for (uint64_t seed : {4, 8, 10}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::string log;
+        EXPECT_EQ(run_seed(seed, 100, &log, true), "") << "keys sent: " << log;
     }
 }
 
