@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,20 @@ const char *const hook_startup_files[] = {
     "bind-to-key execute-macro-1 M-FNW\nadd-global-mode WRAP\n",
 };
 
+// A copy of the guide for the session's own directory, where help finds it
+// first: a stream that turns VIEW off and saves then writes that copy, never
+// the one in the source tree.
+const std::string &help_file_copy()
+{
+    static const std::string text = [] {
+        std::ifstream in(std::string(VELMO_SOURCE_DIR) + "/velmo.hlp", std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }();
+    return text;
+}
+
 // Runs one seed; returns a description of the failure, or "" when the editor survived.
 std::string run_seed(uint64_t seed, int steps, std::string *log, bool hooks = getenv("VELMO_FUZZ_HOOKS") != nullptr)
 {
@@ -97,7 +113,8 @@ std::string run_seed(uint64_t seed, int steps, std::string *log, bool hooks = ge
     o.files = {{"a.txt", sample_file},
                {"b.txt", "one\ntwo\nthree\n"},
                {"bin.dat", std::string("\0\xff\r\n\x1b[\t\x7f\0\n", 11) + std::string(3000, '\0')},
-               {"long.txt", std::string(70000, 'w') + "\n" + std::string(5000, '\t') + "x"}};
+               {"long.txt", std::string(70000, 'w') + "\n" + std::string(5000, '\t') + "x"},
+               {"velmo.hlp", help_file_copy()}};
     o.env = {{"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}};
     const size_t startup_files = sizeof hook_startup_files / sizeof hook_startup_files[0];
     if (hooks) o.files.push_back({".velmorc", hook_startup_files[seed % startup_files]});
