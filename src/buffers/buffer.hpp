@@ -8,6 +8,9 @@ int switch_buffer(Buffer *buffer);   // shows the buffer in current_window, read
 int clear_buffer(Buffer *buffer);    // empties it; asks "Discard changes" when it has changed
 int free_buffer(Buffer *buffer);     // clears and deletes a buffer no window shows
 int any_changed_buffer();            // a visible buffer has BUFFER_CHANGED
+// Whether `line` is one of b's lines, its header included; compares addresses
+// only, so a line that is gone is safely reported as not there.
+bool buffer_holds_line(const Buffer *b, const Line *line);
 Window *popup_window();              // a window other than the current one, splitting if needed
 int make_buffer_list(int all);       // rebuilds the text of list_buffer
 

@@ -47,3 +47,13 @@ Buffer *find_buffer(const char *name, int create, int flags)
     insert_sorted(b);
     return b;
 }
+
+bool buffer_holds_line(const Buffer *b, const Line *line)
+{
+    const Line *l = b->header;
+    do {
+        if (l == line) return true;
+        l = l->next;
+    } while (l != b->header);
+    return false;
+}

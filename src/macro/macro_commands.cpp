@@ -27,17 +27,6 @@ WindowPlace place_of(const Window *w)
     return {w->top_line, w->dot_line, w->dot_offset, w->mark_line, w->mark_offset};
 }
 
-// Whether `line` is one of the lines of `b`, its header included.
-bool holds_line(const Buffer *b, const Line *line)
-{
-    const Line *l = b->header;
-    do {
-        if (l == line) return true;
-        l = l->next;
-    } while (l != b->header);
-    return false;
-}
-
 // The file is read while its buffer is current but the current window still
 // shows the previous buffer, and reading runs the read hook: a motion there
 // (to the file's first line, say) puts the window's point on a line of the
@@ -46,8 +35,8 @@ bool holds_line(const Buffer *b, const Line *line)
 void keep_window_off(Window *w, const Buffer *file_buffer, const WindowPlace &was)
 {
     if (w->buffer == file_buffer) return;
-    if (!holds_line(file_buffer, w->top_line) && !holds_line(file_buffer, w->dot_line) &&
-        (w->mark_line == nullptr || !holds_line(file_buffer, w->mark_line)))
+    if (!buffer_holds_line(file_buffer, w->top_line) && !buffer_holds_line(file_buffer, w->dot_line) &&
+        (w->mark_line == nullptr || !buffer_holds_line(file_buffer, w->mark_line)))
         return;
     w->top_line = was.top_line;
     w->dot_line = was.dot_line;

@@ -28,6 +28,17 @@ std::string list_text(int all = FALSE)
     return buffer_text(list_buffer);
 }
 
+// A buffer named `name` for the file `name` in `dir`, holding `text`, not yet
+// read: its file is read when it is first shown.
+Buffer *unread_buffer(TempDir &dir, const char *name, const char *text)
+{
+    put_file(dir.file(name), text);
+    Buffer *b = find_buffer(name, TRUE, 0);
+    velmo::strncpy(b->file_name, dir.file(name).c_str(), FILE_NAME_SIZE - 1);
+    b->active = 0;
+    return b;
+}
+
 class BufferTest : public ::testing::Test {
 protected:
     void SetUp() override { fresh_editor(); }
@@ -92,10 +103,7 @@ TEST_F(BufferTest, NewBuffersAreListedInNameOrder)
 TEST_F(BufferTest, UnreadBufferIsReadOnFirstDisplay)
 {
     TempDir dir;
-    put_file(dir.file("later.txt"), "one\ntwo\n");
-    Buffer *b = find_buffer("later.txt", TRUE, 0);
-    velmo::strncpy(b->file_name, dir.file("later.txt").c_str(), FILE_NAME_SIZE - 1);
-    b->active = 0;
+    Buffer *b = unread_buffer(dir, "later.txt", "one\ntwo\n");
     global_modes = MODE_EXACT;
     EXPECT_EQ(list_text().find("    .........       0 later.txt"), std::string(HEADINGS).size());
     EXPECT_EQ(switch_buffer(b), TRUE);
@@ -262,10 +270,7 @@ TEST_F(BufferTest, DeleteBufferLeavesTheListBufferAfterAFileWasReadIntoIt)
 TEST_F(BufferTest, ReadHookCannotDeleteTheBufferBeingRead)
 {
     TempDir dir;
-    put_file(dir.file("late"), "late text\n");
-    Buffer *b = find_buffer("late", TRUE, 0);
-    velmo::strncpy(b->file_name, dir.file("late").c_str(), FILE_NAME_SIZE - 1);
-    b->active = 0;
+    Buffer *b = unread_buffer(dir, "late", "late text\n");
     ASSERT_EQ(execute_line("bind-to-key delete-buffer M-FNR"), TRUE);
     fake.queue("late\r");
     EXPECT_EQ(switch_buffer(b), TRUE);
@@ -288,10 +293,7 @@ int windows_showing(const Buffer *b)
 TEST_F(BufferTest, ReadHookThatSwitchesBuffersLeavesWindowsConsistent)
 {
     TempDir dir;
-    put_file(dir.file("late"), "late text\n");
-    Buffer *b = find_buffer("late", TRUE, 0);
-    velmo::strncpy(b->file_name, dir.file("late").c_str(), FILE_NAME_SIZE - 1);
-    b->active = 0;
+    Buffer *b = unread_buffer(dir, "late", "late text\n");
     find_buffer("other", TRUE, 0);
     ASSERT_EQ(execute_line("bind-to-key select-buffer M-FNR"), TRUE);
     fake.queue("other\r");

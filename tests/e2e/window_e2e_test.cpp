@@ -2,6 +2,7 @@
 // windows, and keeping the layout when the terminal changes size.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,29 @@ std::string describe(const Session &s)
     std::string out = "mode lines at";
     for (int r : mode_line_rows(s)) out += " " + std::to_string(r);
     return out + "\n" + s.screen();
+}
+
+// One step of typing a reply: the keys, and the message line after them.
+struct ReplyStep {
+    const char *keys;
+    const char *shown;
+};
+
+// Types each step's keys and checks that the message line, row `row`, shows
+// the step's text once the editor is idle; with `cursor_after`, that the
+// cursor waits just after it too.
+void type_reply_steps(Session &s, int row, std::initializer_list<ReplyStep> steps, bool cursor_after = false)
+{
+    for (const ReplyStep &step : steps) {
+        SCOPED_TRACE(step.keys);
+        s.keys(step.keys);
+        EXPECT_TRUE(s.wait_for_row(row, step.shown)) << describe(s);
+        s.settle();
+        EXPECT_EQ(s.row(row), step.shown) << describe(s);
+        if (cursor_after) {
+            EXPECT_EQ(s.cursor_col(), static_cast<int>(std::string(step.shown).size())) << describe(s);
+        }
+    }
 }
 
 }  // namespace
@@ -146,23 +170,14 @@ TEST(WindowE2E, ErasingAReplyCutByANarrowerScreenKeepsThePrompt)
     ASSERT_TRUE(s.wait_for_row(9, "Use buffer: abcdefghijklmn")) << describe(s);
     s.resize(10, 20);
     ASSERT_TRUE(s.wait_for_row(9, "Use buffer: abcdefg")) << describe(s);
-    struct Step {
-        const char *keys;
-        const char *shown;  // the message line after them
-    } steps[] = {
-        {"p", "Use buffer: abcdefg"},
-        {"<BS><BS><BS><BS><BS><BS><BS><BS>", "Use buffer: abcdefg"},  // p and n to h, past the cut
-        {"<BS><BS>", "Use buffer: abcde"},
-        {"<BS><BS><BS><BS><BS>", "Use buffer:"},
-        {"<BS>xyz", "Use buffer: xyz"},
-    };
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.keys);
-        s.keys(step.keys);
-        EXPECT_TRUE(s.wait_for_row(9, step.shown)) << describe(s);
-        s.settle();
-        EXPECT_EQ(s.row(9), step.shown) << describe(s);
-    }
+    type_reply_steps(s, 9,
+                     {
+                         {"p", "Use buffer: abcdefg"},
+                         {"<BS><BS><BS><BS><BS><BS><BS><BS>", "Use buffer: abcdefg"},  // p and n to h, past the cut
+                         {"<BS><BS>", "Use buffer: abcde"},
+                         {"<BS><BS><BS><BS><BS>", "Use buffer:"},
+                         {"<BS>xyz", "Use buffer: xyz"},
+                     });
     EXPECT_EQ(s.cursor_col(), 15);
     s.keys("<CR>");
     s.resize(10, 40);
@@ -183,19 +198,12 @@ TEST(WindowE2E, TypingAfterTheScreenWidensShowsTheWholeReply)
     ASSERT_TRUE(s.wait_for_row(9, "Use buffer: abcdefg")) << describe(s);
     s.resize(10, 40);
     ASSERT_TRUE(s.wait_for_row(9, "Use buffer: abcdefg")) << describe(s);
-    struct Step {
-        const char *keys;
-        const char *shown;  // the message line after them
-    } steps[] = {
-        {"o", "Use buffer: abcdefghijklmno"},
-        {"<BS><BS>", "Use buffer: abcdefghijklm"},
-    };
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.keys);
-        s.keys(step.keys);
-        EXPECT_TRUE(s.wait_for_row(9, step.shown)) << describe(s);
-        EXPECT_EQ(s.cursor_col(), static_cast<int>(std::string(step.shown).size())) << describe(s);
-    }
+    type_reply_steps(s, 9,
+                     {
+                         {"o", "Use buffer: abcdefghijklmno"},
+                         {"<BS><BS>", "Use buffer: abcdefghijklm"},
+                     },
+                     true);
 }
 
 // A question or message cut short by a narrow screen shows whole again when

@@ -482,18 +482,6 @@ TEST_F(CommandFileTest, ExecuteFileSearchesThePathButNotHomeFirst)
     EXPECT_EQ(buffer_text(), "path");
 }
 
-// Whether `line` is one of the lines of `b`, its header included; compares
-// addresses only, so a line that is gone is safely reported as not there.
-bool holds_line(const Buffer *b, const Line *line)
-{
-    const Line *l = b->header;
-    do {
-        if (l == line) return true;
-        l = l->next;
-    } while (l != b->header);
-    return false;
-}
-
 TEST_F(CommandFileTest, ReadHookThatMovesPointLeavesTheWindowInItsBuffer)
 {
     // A read hook that looks at the first line of every file read, as a
@@ -507,8 +495,8 @@ TEST_F(CommandFileTest, ReadHookThatMovesPointLeavesTheWindowInItsBuffer)
     EXPECT_EQ(run_file(path.c_str()), TRUE);
     EXPECT_EQ(value_of("%ran"), "yes");
     ASSERT_EQ(current_window->buffer, current_buffer);
-    ASSERT_TRUE(holds_line(current_buffer, current_window->dot_line));
-    ASSERT_TRUE(holds_line(current_buffer, current_window->top_line));
+    ASSERT_TRUE(buffer_holds_line(current_buffer, current_window->dot_line));
+    ASSERT_TRUE(buffer_holds_line(current_buffer, current_window->top_line));
     EXPECT_EQ(point_line_number(), 2);
     EXPECT_EQ(current_window->dot_offset, 1);
     EXPECT_EQ(buffer_text(), "one\ntwo\nthree");
