@@ -3,6 +3,8 @@
 
 #include "core/globals.hpp"
 
+struct FileIdentity;
+
 struct CommandEntry {
     const char *name;          // lower-case words joined by '-'
     CommandFunction function;  // null ends the table
@@ -54,7 +56,15 @@ const char *find_file_fitting(const char *name, int size);
 // The default start-up file: searched like find_file_on_path with the home
 // directory first, but a file found anywhere except the home directory is
 // taken only when it is owned by this user (or root) and not writable by
-// group or others. A file refused so is passed over, and `why` receives a
-// message saying which one and why (empty when none was refused; show it
-// with "%s", since it holds a file name).
-const char *find_startup_file(const char *name, char *why, int why_size);
+// group or others, as checked on the opened file. A file refused so is
+// passed over, and `why` receives a message saying which one and why (empty
+// when none was refused; show it with "%s", since it holds a file name).
+// `identity`, when given, receives the file that was checked, which the
+// read for running it must find again (see TrustedRead).
+const char *find_startup_file(const char *name, char *why, int why_size, FileIdentity *identity = nullptr);
+
+// A command file of execute-file or &fin: searched like find_file_on_path
+// and checked as the start-up file is, except that a name holding a "/"
+// found as itself is the user's own choice and is taken as it is.
+const char *find_command_file(const char *name, int home_first, char *why, int why_size,
+                              FileIdentity *identity = nullptr);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "command/bindings.hpp"
+#include "files/trusted_file.hpp"
 
 const char *const search_directories[] = {
     "/usr/global/lib/", "/usr/local/bin/", "/usr/local/lib/", "/usr/local/", "/usr/lib/", "",
@@ -72,15 +73,26 @@ const char *search(const char *name, bool home_first, Accept accept)
     return nullptr;
 }
 
-// Null when the file may run as a start-up file: owned by this user or by
-// root, and writable by nobody else. Otherwise the reason it may not.
-const char *startup_file_risk(const char *path)
+// A search that takes only command files safe to run (trusted_file.hpp),
+// except those of the home directory and, with `named_exempt`, a name that
+// holds a "/" found as itself: the user chose those files. `why` receives
+// the message for the first file passed over (empty when none was), and
+// `identity` the file checked (unknown for an exempt one).
+const char *search_trusted(const char *name, bool home_first, bool named_exempt, char *why, int why_size,
+                           FileIdentity *identity)
 {
-    struct stat st;
-    if (stat(path, &st) != 0) return "cannot be checked";
-    if (st.st_uid != getuid() && st.st_uid != geteuid() && st.st_uid != 0) return "not owned by you";
-    if (st.st_mode & (S_IWGRP | S_IWOTH)) return "writable by others";
-    return nullptr;
+    if (why_size > 0) why[0] = '\0';
+    FileIdentity checked;
+    const char *found = search(name, home_first, [&](const char *path, bool from_home) {
+        checked = FileIdentity{};
+        if (from_home || (named_exempt && path == name && strchr(name, '/') != nullptr)) return true;
+        const char *risk = untrusted_reason(path, &checked);
+        if (risk == nullptr) return true;
+        if (why_size > 0 && why[0] == '\0') describe_untrusted(why, why_size, path, risk);
+        return false;
+    });
+    if (identity != nullptr) *identity = found != nullptr ? checked : FileIdentity{};
+    return found;
 }
 
 }  // namespace
@@ -95,14 +107,12 @@ const char *find_file_fitting(const char *name, int size)
     return search(name, false, [size](const char *path, bool) { return strlen(path) < static_cast<size_t>(size); });
 }
 
-const char *find_startup_file(const char *name, char *why, int why_size)
+const char *find_startup_file(const char *name, char *why, int why_size, FileIdentity *identity)
 {
-    if (why_size > 0) why[0] = '\0';
-    return search(name, true, [why, why_size](const char *path, bool from_home) {
-        if (from_home) return true;
-        const char *risk = startup_file_risk(path);
-        if (risk == nullptr) return true;
-        if (why_size > 0 && why[0] == '\0') snprintf(why, why_size, "(Start-up file %s skipped: %s)", path, risk);
-        return false;
-    });
+    return search_trusted(name, true, false, why, why_size, identity);
+}
+
+const char *find_command_file(const char *name, int home_first, char *why, int why_size, FileIdentity *identity)
+{
+    return search_trusted(name, home_first != 0, true, why, why_size, identity);
 }

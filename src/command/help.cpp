@@ -5,6 +5,7 @@
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "files/file_commands.hpp"
+#include "files/restricted_files.hpp"
 
 namespace {
 
@@ -31,6 +32,7 @@ int help(int f, int n)
             return FALSE;
         }
         velmo::strncpy(path, found, TEXT_SIZE - 1);
+        permit_file(path, FileUse::read);  // found by the editor itself: read even in restricted mode
     }
     if (split_current_window(FALSE, 1) != TRUE) return FALSE;
     bool users_buffer;

@@ -14,6 +14,8 @@
 #include "display/terminal.hpp"
 #include "files/crypt.hpp"
 #include "files/file_commands.hpp"
+#include "files/restricted_files.hpp"
+#include "files/trusted_file.hpp"
 #include "macro/macro_run.hpp"
 #include "macro/value.hpp"
 #include "search/search.hpp"
@@ -66,6 +68,7 @@ void add_file(const char *file_name, StartupOptions *options)
         return;
     }
     velmo::strncpy(b->file_name, file_name, FILE_NAME_SIZE - 1);
+    permit_file(file_name, FileUse::write);
     b->active = 0;
     if (options->first_file == nullptr) options->first_file = b;
     if (options->view) b->modes |= MODE_VIEW;
@@ -174,12 +177,14 @@ void run_startup_files(StartupOptions *options)
 int run_startup_file(const char *name)
 {
     char why[sizeof startup_notice];
-    const char *found = find_startup_file(name, why, sizeof why);
+    FileIdentity checked;
+    const char *found = find_startup_file(name, why, sizeof why, &checked);
     keep_startup_notice(why, strlen(why));
     if (found == nullptr) return TRUE;
     char path[TEXT_SIZE];
     velmo::strncpy(path, found, TEXT_SIZE - 1);  // the search result is overwritten by the next search
-    int status = run_file(path);
+    permit_file(path, FileUse::read);  // the editor's own choice, read even in restricted mode
+    int status = run_file(path, &checked);
     // A line that fails without a word (or with messages turned off) leaves
     // the report of the file's own read on the line: that is no error.
     MessageLineText said = message_line_text();

@@ -21,8 +21,11 @@ extern char *line_buffer;     // the line last read, NUL-terminated; null when n
 extern size_t line_capacity;  // bytes allocated for line_buffer
 extern int32_t line_length;   // bytes of the line last read, without the NUL
 
-int file_open_read(const char *file_name);   // FILE_OK, or FILE_NOT_FOUND without a message
-int file_open_write(const char *file_name);  // FILE_OK, or FILE_ERROR after "Cannot open file for writing"
+// FILE_OK, FILE_NOT_FOUND without a message, or FILE_ERROR after a message
+// when the file opened is refused (restricted_files.hpp).
+int file_open_read(const char *file_name);
+// FILE_OK, or FILE_ERROR after "Cannot open file for writing" or the refusal.
+int file_open_write(const char *file_name);
 int file_read_line();                        // FILE_OK with the line in line_buffer, or FILE_EOF/ERROR/NO_MEMORY
 int file_write_line(const char *bytes, int32_t count);  // FILE_OK, or FILE_ERROR after "Write I/O error"
 int file_close();                            // FILE_OK, or FILE_ERROR after "Error closing file"

@@ -14,6 +14,7 @@
 #include "files/crypt.hpp"
 #include "files/file_io.hpp"
 #include "files/file_write.hpp"
+#include "files/restricted_files.hpp"
 #include "files/unique_fd.hpp"
 
 char *line_buffer = nullptr;
@@ -122,6 +123,7 @@ int file_open_read(const char *file_name)
 {
     int fd = ::open(file_name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return FILE_NOT_FOUND;
+    if (read_refused(fd, file_name)) { ::close(fd); return FILE_ERROR; }
     in.fd.reset(fd);
     in.pos = in.end = 0;
     in.error = false;

@@ -71,9 +71,10 @@ void report_lines(Buffer *b, int status, const char *what, int count, bool plura
 // Opens and reads the file into the emptied buffer; returns the outcome.
 int read_lines(Buffer *b, const char *file_name)
 {
-    if (file_open_read(file_name) != FILE_OK) {
-        message_write("(New file)");
-        return FILE_NOT_FOUND;
+    int opened = file_open_read(file_name);
+    if (opened != FILE_OK) {
+        if (opened == FILE_NOT_FOUND) message_write("(New file)");  // a refused file has said why
+        return opened;
     }
     message_write("(Reading file)");
     struct stat st {};

@@ -39,6 +39,7 @@
 #include "files/file_io.hpp"
 #include "files/file_write.hpp"
 #include "files/kept_contents.hpp"
+#include "files/restricted_files.hpp"
 #include "files/unique_fd.hpp"
 
 namespace {
@@ -262,6 +263,7 @@ void reset_stream()
 
 int file_open_write(const char *file_name)
 {
+    if (write_refused(file_name)) return FILE_ERROR;
     reset_stream();
     hold_write_signals();
     struct stat st;

@@ -6,6 +6,7 @@
 
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
+#include "command/loop.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
 #include "display/screen.hpp"
@@ -78,8 +79,11 @@ int assign_buffer_name(const char *value)
     return TRUE;
 }
 
+// Restricted mode refuses it, as it refuses change-file-name: a buffer's
+// file name would lead a save to any file.
 int assign_file_name(const char *value)
 {
+    if (restricted) return refuse_restricted();
     velmo::strncpy(current_buffer->file_name, value, FILE_NAME_SIZE - 1);
     current_window->flags |= WINDOW_MODE;
     return TRUE;
@@ -190,3 +194,5 @@ int assign_editor_variable(int row, const char *value)
     Assigner assign = editor_variables[row].assign;
     return assign != nullptr ? assign(value) : TRUE;
 }
+
+bool editor_variable_restricted(int row) { return restricted && editor_variables[row].assign == assign_file_name; }

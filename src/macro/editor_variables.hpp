@@ -5,3 +5,5 @@
 int find_editor_variable(const char *name);
 const char *read_editor_variable(int row);
 int assign_editor_variable(int row, const char *value);
+// True when restricted mode refuses assignments to the variable ($cfname).
+bool editor_variable_restricted(int row);

@@ -7,6 +7,7 @@
 
 #include "command/bindings.hpp"
 #include "command/keys.hpp"
+#include "display/message.hpp"
 #include "files/file_io.hpp"
 #include "macro/command_line.hpp"
 #include "macro/value.hpp"
@@ -131,7 +132,9 @@ const char *translate(Arguments &a)
 
 const char *find_on_path(Arguments &a)
 {
-    const char *found = find_file_on_path(a[0], TRUE);
+    char why[2 * TEXT_SIZE];
+    const char *found = find_command_file(a[0], TRUE, why, sizeof why);
+    if (why[0] != '\0') message_write("%s", why);
     if (found == nullptr) return "";
     velmo::strncpy(result, found, RESULT_SIZE - 1);
     return result;

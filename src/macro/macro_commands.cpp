@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "buffers/buffer.hpp"
+#include "buffers/window.hpp"
 #include "command/bindings.hpp"
 #include "command/commands.hpp"
+#include "command/loop.hpp"
 #include "command/prompt.hpp"
 #include "display/message.hpp"
 #include "files/file_commands.hpp"
+#include "files/trusted_file.hpp"
 #include "macro/macro_run.hpp"
 
 namespace {
@@ -46,11 +49,33 @@ void keep_window_off(Window *w, const Buffer *file_buffer, const WindowPlace &wa
     w->flags |= WINDOW_HARD | WINDOW_MOVE;
 }
 
+// A failed run takes its buffer along too: it may hold the text of any
+// file that was read as commands. A window the run left on it goes to the
+// buffer that was current before, or to another one.
+void discard_failed_buffer(Buffer *buffer, Buffer *before)
+{
+    Buffer *other = before != buffer && buffer_in_list(before) ? before : nullptr;
+    for (Buffer *b = buffer_list; other == nullptr && b != nullptr; b = b->next)
+        if (b != buffer && b != list_buffer && !(b->flags & BUFFER_INVISIBLE)) other = b;
+    if (other == nullptr) other = find_buffer("main", TRUE, 0);
+    if (other == nullptr || other == buffer) return;
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->buffer != buffer) continue;
+        leave_window(w);
+        attach_window(w, other);
+        w->top_line = w->dot_line;
+        w->flags |= WINDOW_HARD | WINDOW_MODE;
+    }
+    if (current_buffer == buffer) current_buffer = current_window->buffer;
+    buffer->flags &= ~BUFFER_CHANGED;  // nothing of it is to be kept
+    free_buffer(buffer);
+}
+
 }  // namespace
 
 // A path longer than a buffer's file name would be read cut short, which
 // names another file; such a path is refused.
-int run_file(const char *file_name)
+int run_file(const char *file_name, const FileIdentity *checked)
 {
     if (strlen(file_name) > FILE_NAME_SIZE - 1) {
         message_write("(Command file name too long)");
@@ -67,17 +92,23 @@ int run_file(const char *file_name)
     Buffer *shown = window->buffer;
     WindowPlace was = place_of(window);
     current_buffer = buffer;
-    int status = read_into_buffer(file_name, FALSE);
+    int status;
+    {
+        TrustedRead expect(file_name, checked);
+        status = read_into_buffer(file_name, FALSE);
+    }
     // A read hook that went to another window or buffer leaves that one
     // current, so the current buffer is the one the current window shows.
     bool moved = current_window != window || window->buffer != shown;
     current_buffer = moved ? current_window->buffer : saved;
     if (!moved) keep_window_off(window, buffer, was);
-    if (status != TRUE) return status;
-    status = run_buffer(buffer);
-    if (status != TRUE) return status;
-    if (buffer_in_list(buffer) && buffer->window_count == 0) free_buffer(buffer);
-    return TRUE;
+    if (status == TRUE) status = run_buffer(buffer);
+    if (!buffer_in_list(buffer)) return status;
+    if (status != TRUE)
+        discard_failed_buffer(buffer, saved);
+    else if (buffer->window_count == 0)
+        free_buffer(buffer);
+    return status;
 }
 
 namespace {
@@ -177,15 +208,19 @@ int execute_buffer(int f, int n)
 
 int execute_file(int f, int n)
 {
+    if (restricted) return refuse_restricted();
     char file_name[TEXT_SIZE - 1];
     int status = reply("File to execute: ", file_name, TEXT_SIZE - 1);
     if (status != TRUE) return status;
-    const char *found = find_file_on_path(file_name, FALSE);
+    char why[2 * TEXT_SIZE];
+    FileIdentity checked;
+    const char *found = find_command_file(file_name, FALSE, why, sizeof why, &checked);
+    if (why[0] != '\0') message_write("%s", why);
     if (found == nullptr) return FALSE;
     char path[TEXT_SIZE];
     velmo::strncpy(path, found, TEXT_SIZE - 1);  // the search's buffer is reused by nested runs
     for (int i = 0; i < n; ++i) {
-        status = run_file(path);
+        status = run_file(path, &checked);
         if (status != TRUE) return status;
     }
     return TRUE;

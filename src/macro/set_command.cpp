@@ -2,9 +2,11 @@
 #include <cstring>
 
 #include "command/commands.hpp"
+#include "command/loop.hpp"
 #include "command/prompt.hpp"
 #include "display/message.hpp"
 #include "macro/command_line.hpp"
+#include "macro/editor_variables.hpp"
 #include "macro/trace.hpp"
 #include "macro/value.hpp"
 
@@ -60,6 +62,8 @@ int set(int f, int n)
         message_write("%%No such variable as '%s'", name);
         return FALSE;
     }
+    // Refused before the value is asked for, as a restricted command is.
+    if (ref.kind == TOKEN_ENVIRONMENT && editor_variable_restricted(ref.index)) return refuse_restricted();
     char value[TEXT_SIZE];
     if (f) {
         velmo::strncpy(value, int_to_value(n), TEXT_SIZE - 1);

@@ -15,6 +15,7 @@
 #include "edit/motion.hpp"
 #include "files/crypt.hpp"
 #include "files/lock.hpp"
+#include "files/restricted_files.hpp"
 #include "macro/value.hpp"
 #include "search/search.hpp"
 #include "support/fake_terminal.hpp"
@@ -56,6 +57,7 @@ void fresh_editor(int rows, int cols)
     reset_screen_state();
     reset_macro_state();
     release_locks();
+    forget_permitted_files();
     reset_search_state();
     page_overlap = 0;
     crypt_active = FALSE;
