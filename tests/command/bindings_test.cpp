@@ -9,10 +9,12 @@
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "command/bindings.hpp"
 #include "command/commands.hpp"
 #include "command/prompt.hpp"
+#include "files/trusted_file.hpp"
 #include "core/line.hpp"
 #include "macro/command_line.hpp"
 #include "display/screen.hpp"
@@ -679,6 +681,72 @@ TEST_F(FileSearchTest, StartupFileOutsideHomeMustBeSafe)
     chmod((root + "/cwd/.velmo-test-rc").c_str(), 0600);
     EXPECT_STREQ(find_startup_file(name, why, sizeof why), name);
     EXPECT_STREQ(why, "");
+}
+
+TEST_F(FileSearchTest, CommandFilesFoundBySearchMustBeSafeAsStartupFilesAre)
+{
+    // Each case starts from an empty tree; `files` are planted with their modes.
+    struct Planted {
+        const char *where;
+        mode_t mode;
+    };
+    struct Case {
+        const char *label;
+        std::vector<Planted> files;
+        const char *name;      // what execute-file or &fin is given
+        int home_first;
+        std::string found;     // relative to root, "(none)", or the name itself
+        std::string why;       // the message for the file passed over
+    } cases[] = {
+        {"writable by others in the current directory", {{"cwd/x.cmd", 0666}}, "x.cmd", FALSE, "(none)",
+         "(Start-up file x.cmd skipped: writable by others)"},
+        {"group-writable in a PATH directory", {{"p1/x.cmd", 0664}}, "x.cmd", FALSE, "(none)",
+         "(Start-up file " + root + "/p1/x.cmd skipped: writable by others)"},
+        {"a safe one further along is taken", {{"cwd/x.cmd", 0646}, {"p1/x.cmd", 0620}, {"p2/x.cmd", 0644}},
+         "x.cmd", FALSE, "p2/x.cmd", "(Start-up file x.cmd skipped: writable by others)"},
+        {"a safe one in the current directory", {{"cwd/x.cmd", 0600}}, "x.cmd", FALSE, "x.cmd", ""},
+        {"named with a path, the user's choice", {{"cwd/x.cmd", 0666}}, "./x.cmd", FALSE, "./x.cmd", ""},
+        {"a path still searched along PATH is checked", {{"p1/sub/x.cmd", 0666}}, "sub/x.cmd", FALSE, "(none)",
+         "(Start-up file " + root + "/p1/sub/x.cmd skipped: writable by others)"},
+        {"the home directory, as for the start-up file", {{"home/x.cmd", 0666}}, "x.cmd", TRUE, "home/x.cmd", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char *d : {"cwd/x.cmd", "p1/x.cmd", "p2/x.cmd", "home/x.cmd", "p1/sub/x.cmd"})
+            unlink((root + "/" + d).c_str());
+        mkdir((root + "/p1/sub").c_str(), 0755);
+        for (const Planted &p : c.files) make(p.where, p.mode);
+        char why[2 * TEXT_SIZE];
+        const char *p = find_command_file(c.name, c.home_first, why, sizeof why);
+        std::string got = p == nullptr ? "(none)" : p == c.name ? std::string(c.name) : std::string(p);
+        std::string want = c.found == "(none)" || c.found == c.name ? c.found : root + "/" + c.found;
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(std::string(why), c.why);
+        // The plain search, which the help file uses, takes any of them.
+        EXPECT_NE(find_file_on_path(c.name, c.home_first), nullptr);
+    }
+}
+
+TEST_F(FileSearchTest, TheCheckedFileIsTheOneThatWasOpened)
+{
+    make("cwd/x.cmd", 0644);
+    char why[TEXT_SIZE];
+    FileIdentity checked;
+    ASSERT_STREQ(find_command_file("x.cmd", FALSE, why, sizeof why, &checked), "x.cmd");
+    struct stat st;
+    ASSERT_EQ(stat("x.cmd", &st), 0);
+    EXPECT_TRUE(checked.known);
+    EXPECT_EQ(checked.inode, st.st_ino);
+    EXPECT_EQ(checked.device, st.st_dev);
+    // A file taken without a check (named with a path) has no identity to match.
+    ASSERT_STREQ(find_command_file("./x.cmd", FALSE, why, sizeof why, &checked), "./x.cmd");
+    EXPECT_FALSE(checked.known);
+    // A link is followed: the file it leads to is checked.
+    make("p1/target.cmd", 0666);
+    ASSERT_EQ(symlink((root + "/p1/target.cmd").c_str(), "link.cmd"), 0);
+    EXPECT_EQ(find_command_file("link.cmd", FALSE, why, sizeof why, &checked), nullptr);
+    EXPECT_STREQ(why, "(Start-up file link.cmd skipped: writable by others)");
+    EXPECT_FALSE(checked.known);
 }
 
 }  // namespace

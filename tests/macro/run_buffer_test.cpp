@@ -12,6 +12,9 @@
 #include "macro/macro_fixture.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
+#include "files/file_commands.hpp"
+#include "files/file_io.hpp"
+#include "files/trusted_file.hpp"
 #include "macro/macro_run.hpp"
 
 namespace {
@@ -413,26 +416,53 @@ TEST_F(RunBufferTest, RunFileRunsAndThenFreesItsBuffer)
     EXPECT_EQ(message_line(), "");
 }
 
-TEST_F(RunBufferTest, RunFileKeepsTheBufferOfAFailedRun)
+// A failed run leaves no buffer behind, however it failed: such a buffer
+// may hold the whole text of a file that was never meant to be shown.
+TEST_F(RunBufferTest, RunFileLeavesNoBufferWhenItFails)
 {
-    char path[] = "/tmp/velmo_macro_badXXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "no-such-command\n", 16), 16);
-    close(fd);
-    int before = 0;
-    for (Buffer *b = buffer_list; b != nullptr; b = b->next) ++before;
-    EXPECT_EQ(run_file(path), FALSE);
-    int after = 0;
-    Buffer *kept = nullptr;
-    for (Buffer *b = buffer_list; b != nullptr; b = b->next) {
-        ++after;
-        if (strcmp(b->file_name, path) == 0) kept = b;
+    struct Case {
+        const char *label;
+        const char *text;      // the file's text; "%s" stands for its buffer's name
+        bool restricted_read;  // the file is not one restricted mode reads
+        const char *message;
+    } cases[] = {
+        {"a line that fails", "root:x:0:0:root:/root:/bin/sh\n", false, "(No such Function)"},
+        {"a run that shows its own buffer first", "select-buffer %s\nno-such-command\n", false,
+         "(No such Function)"},
+        {"a run that changes its own buffer first", "select-buffer %s\nset $cmode 0\ninsert-string changed\nno-such-command\n", false,
+         "(No such Function)"},
+        {"a read that is refused", "insert-string never\n", true, "(That file is RESTRICTED)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        fresh_editor();
+        char path[] = "/tmp/velmo_macro_badXXXXXX";
+        int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        char name[BUFFER_NAME_SIZE];
+        make_buffer_name(name, path);
+        char text[256];
+        snprintf(text, sizeof text, c.text, name);
+        ASSERT_EQ(write(fd, text, strlen(text)), static_cast<ssize_t>(strlen(text)));
+        close(fd);
+        set_text("kept");
+        restricted = c.restricted_read;
+        int before = 0;
+        for (Buffer *b = buffer_list; b != nullptr; b = b->next) ++before;
+        EXPECT_EQ(run_file(path), FALSE);
+        restricted = FALSE;
+        EXPECT_EQ(message_line(), c.message);
+        int after = 0;
+        for (Buffer *b = buffer_list; b != nullptr; b = b->next) {
+            ++after;
+            EXPECT_STRNE(b->file_name, path);
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(find_buffer(name, FALSE, 0), nullptr);
+        EXPECT_EQ(current_window->buffer, current_buffer);
+        EXPECT_EQ(buffer_text(), "kept");
+        unlink(path);
     }
-    EXPECT_EQ(after, before + 1);
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->modes, MODE_VIEW);
-    unlink(path);
 }
 
 }  // namespace
@@ -461,6 +491,7 @@ protected:
         ASSERT_NE(f, nullptr);
         fputs(text.c_str(), f);
         fclose(f);
+        chmod(path.c_str(), 0644);  // safe to run, whatever the umask
     }
 };
 
@@ -531,6 +562,78 @@ TEST_F(CommandFileTest, PathTooLongForAFileNameIsRefused)
     EXPECT_EQ(buffer_text(), "");
     EXPECT_EQ(run_file(cut.c_str()), TRUE);  // a path that fits still runs
     EXPECT_EQ(buffer_text(), "wrong");
+}
+
+TEST_F(CommandFileTest, UnsafeCommandFilesAlongTheSearchAreNotRun)
+{
+    std::string saved_path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    char saved_cwd[4096];
+    ASSERT_NE(getcwd(saved_cwd, sizeof saved_cwd), nullptr);
+    for (const char *d : {"/cwd", "/bin1", "/bin2"}) mkdir((dir + d).c_str(), 0755);
+    ASSERT_EQ(chdir((dir + "/cwd").c_str()), 0);
+    setenv("PATH", (dir + "/bin1:" + dir + "/bin2").c_str(), 1);
+    auto plant = [&](const std::string &path, const char *text, mode_t mode) {
+        write_file(path, text);
+        chmod(path.c_str(), mode);
+    };
+    plant(dir + "/cwd/x.cmd", "insert-string planted\n", 0666);
+    plant(dir + "/bin1/x.cmd", "insert-string planted-on-path\n", 0664);
+
+    set_text("");
+    EXPECT_EQ(execute_line("execute-file x.cmd"), FALSE);
+    EXPECT_EQ(message_line(), "(Start-up file x.cmd skipped: writable by others)");
+    EXPECT_EQ(buffer_text(), "");
+    EXPECT_EQ(value_of("&fin x.cmd"), "");
+
+    // The current directory's file made safe runs; then a safe one on PATH.
+    chmod((dir + "/cwd/x.cmd").c_str(), 0644);
+    EXPECT_EQ(execute_line("execute-file x.cmd"), TRUE);
+    EXPECT_EQ(buffer_text(), "planted");
+    unlink((dir + "/cwd/x.cmd").c_str());
+    plant(dir + "/bin2/x.cmd", "insert-string safe\n", 0755);
+    set_text("");
+    EXPECT_EQ(execute_line("execute-file x.cmd"), TRUE);
+    EXPECT_EQ(buffer_text(), "safe");
+    EXPECT_EQ(value_of("&fin x.cmd"), dir + "/bin2/x.cmd");
+
+    EXPECT_EQ(chdir(saved_cwd), 0);
+    setenv("PATH", saved_path.c_str(), 1);
+}
+
+TEST_F(CommandFileTest, AFileSwappedInAfterTheCheckIsNotRun)
+{
+    fresh_editor(24, 160);  // room for the message with its long path
+    std::string checked_file = dir + "/checked.cmd";
+    std::string swapped_in = dir + "/swapped.cmd";
+    std::string link = dir + "/run.cmd";
+    write_file(checked_file, "insert-string checked\n");
+    write_file(swapped_in, "insert-string swapped\n");
+    chmod(checked_file.c_str(), 0644);
+    chmod(swapped_in.c_str(), 0644);  // safe by itself, but not the file that was checked
+    ASSERT_EQ(symlink(checked_file.c_str(), link.c_str()), 0);
+    char why[TEXT_SIZE];
+    FileIdentity checked;
+    ASSERT_NE(find_startup_file(link.c_str(), why, sizeof why, &checked), nullptr);
+    ASSERT_TRUE(checked.known);
+
+    set_text("");
+    EXPECT_EQ(run_file(link.c_str(), &checked), TRUE);  // unchanged, it runs
+    EXPECT_EQ(buffer_text(), "checked");
+
+    ASSERT_EQ(unlink(link.c_str()), 0);
+    ASSERT_EQ(symlink(swapped_in.c_str(), link.c_str()), 0);
+    set_text("");
+    int before = 0;
+    for (Buffer *b = buffer_list; b != nullptr; b = b->next) ++before;
+    EXPECT_EQ(run_file(link.c_str(), &checked), FALSE);
+    EXPECT_EQ(message_line(), "(Start-up file " + link + " skipped: changed after it was checked)");
+    EXPECT_EQ(buffer_text(), "");
+    int after = 0;
+    for (Buffer *b = buffer_list; b != nullptr; b = b->next) ++after;
+    EXPECT_EQ(after, before);
+    // Other reads of the same name are not held to the check once the run is over.
+    EXPECT_EQ(file_open_read(link.c_str()), FILE_OK);
+    file_close();
 }
 
 }  // namespace
