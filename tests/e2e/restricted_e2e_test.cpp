@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/harness.hpp"
 
@@ -21,15 +22,20 @@ bool screen_has(const Session &s, const std::string &text) { return s.screen().f
 // save goes to the file that was named.
 TEST(RestrictedE2E, SettingTheFileNameIsRefusedAndTheSaveGoesToTheNamedFile)
 {
-    Session s({.args = {"-r", "mine.txt"}, .files = {{"mine.txt", "mine\n"}, {"other.txt", "other\n"}}});
-    ASSERT_TRUE(s.wait_for_row(0, "mine")) << s.screen();
-    s.keys("x");
-    s.keys("M-xexecute-command-line<CR>set $cfname other.txt<CR>");
-    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, REFUSED)) << s.screen();
-    s.keys("^X^S");
-    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Wrote 1 line)")) << s.screen();
-    EXPECT_EQ(s.read_file("mine.txt"), "xmine\n");
-    EXPECT_EQ(s.read_file("other.txt"), "other\n");
+    // The option may come before or after the file's name.
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"-r", "mine.txt"}, std::vector<std::string>{"./mine.txt", "-r"}}) {
+        SCOPED_TRACE(args[0]);
+        Session s({.args = args, .files = {{"mine.txt", "mine\n"}, {"other.txt", "other\n"}}});
+        ASSERT_TRUE(s.wait_for_row(0, "mine")) << s.screen();
+        s.keys("x");
+        s.keys("M-xexecute-command-line<CR>set $cfname other.txt<CR>");
+        ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, REFUSED)) << s.screen();
+        s.keys("^X^S");
+        ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Wrote 1 line)")) << s.screen();
+        EXPECT_EQ(s.read_file("mine.txt"), "xmine\n");
+        EXPECT_EQ(s.read_file("other.txt"), "other\n");
+    }
 }
 
 // execute-file of any readable file used to leave its text behind in a
@@ -86,19 +92,28 @@ TEST(RestrictedE2E, APlantedHelpFileIsShownButNeverWritten)
     EXPECT_EQ(s.read_file("mine.txt"), "ymine\n");
 }
 
-// The start-up file of the home directory still runs; an execute-file in it
-// is refused.
+// The start-up file of the home directory, or one named with @, still runs;
+// an execute-file in it is refused.
 TEST(RestrictedE2E, TheStartupFileRunsButCannotRunOtherFiles)
 {
-    Session s({.args = {"-r"},
-               .files = {{".velmorc", "insert-string started\nexecute-file x.cmd\n"},
-                         {"x.cmd", "insert-string -ran\n"}}});
-    ASSERT_TRUE(s.wait_for_row(0, "started")) << s.screen();
-    EXPECT_TRUE(s.wait_for_row(MESSAGE_ROW, REFUSED)) << s.screen();
-    EXPECT_FALSE(screen_has(s, "-ran"));
-    s.keys("^X^B");
-    ASSERT_TRUE(s.wait_for_text("Global Modes")) << s.screen();
-    EXPECT_FALSE(screen_has(s, ".velmorc")) << s.screen();
+    const std::string text = "insert-string started\nexecute-file x.cmd\n";
+    struct Case {
+        std::vector<std::string> args;
+        const char *startup_file;
+    } cases[] = {
+        {{"-r"}, ".velmorc"},
+        {{"-r", "@setup.cmd"}, "setup.cmd"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.startup_file);
+        Session s({.args = c.args, .files = {{c.startup_file, text}, {"x.cmd", "insert-string -ran\n"}}});
+        ASSERT_TRUE(s.wait_for_row(0, "started")) << s.screen();
+        EXPECT_TRUE(s.wait_for_row(MESSAGE_ROW, REFUSED)) << s.screen();
+        EXPECT_FALSE(screen_has(s, "-ran"));
+        s.keys("^X^B");
+        ASSERT_TRUE(s.wait_for_text("Global Modes")) << s.screen();
+        EXPECT_FALSE(screen_has(s, c.startup_file)) << s.screen();  // the failed run left no buffer
+    }
 }
 
 // Another user's command file in the current directory or a PATH directory
