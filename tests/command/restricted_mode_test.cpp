@@ -92,7 +92,9 @@ TEST_F(RestrictedModeTest, CommandsAndVariablesThatReachFilesAreRefused)
         int buffers = buffer_count();
         fake.clear_log();
         EXPECT_EQ(execute_line(c.line), c.status);
-        if (c.message != nullptr) EXPECT_EQ(fake.row(fake.rows - 1), c.message);
+        if (c.message != nullptr) {
+            EXPECT_EQ(fake.row(fake.rows - 1), c.message);
+        }
         EXPECT_STREQ(current_buffer->file_name, "named.txt");
         EXPECT_EQ(buffer_count(), buffers);
         EXPECT_EQ(buffer_text(), "");

@@ -62,6 +62,8 @@ protected:
 
 TEST_F(RestrictedFilesTest, OnlyTheNamedFilesAreWritten)
 {
+    // Beside the scratch directory, under a name of its own.
+    std::string outside = "../" + dir.path().substr(dir.path().rfind('/') + 1) + "-outside";
     struct Case {
         std::string name;    // the buffer's file name
         bool written;        // the save goes through
@@ -76,7 +78,7 @@ TEST_F(RestrictedFilesTest, OnlyTheNamedFilesAreWritten)
         {"other", false, "other", "other text\n"},
         {"help", false, "help", "help text\n"},  // found by the editor, read only
         {"sub/named", false, "sub/named", ""},
-        {"../outside", false, dir.path() + "/../outside", ""},
+        {outside, false, outside, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +92,9 @@ TEST_F(RestrictedFilesTest, OnlyTheNamedFilesAreWritten)
         } else {
             EXPECT_EQ(message_line(), "(That file is RESTRICTED)");
             EXPECT_EQ(access(c.file.c_str(), F_OK) == 0, !c.before.empty());
-            if (!c.before.empty()) EXPECT_EQ(get_file(c.file), c.before);
+            if (!c.before.empty()) {
+                EXPECT_EQ(get_file(c.file), c.before);
+            }
             EXPECT_NE(current_buffer->flags & BUFFER_CHANGED, 0);
         }
     }
@@ -117,7 +121,9 @@ TEST_F(RestrictedFilesTest, OnlyTheNamedFilesAndTheEditorsOwnAreRead)
         current_buffer->flags &= ~BUFFER_CHANGED;
         EXPECT_EQ(read_into_buffer(c.name, FALSE), c.read ? TRUE : FALSE);
         EXPECT_EQ(buffer_text(), c.text);
-        if (!c.read) EXPECT_EQ(message_line(), "(That file is RESTRICTED)");
+        if (!c.read) {
+            EXPECT_EQ(message_line(), "(That file is RESTRICTED)");
+        }
     }
     // The open itself refuses, whoever asks.
     EXPECT_EQ(file_open_read("secret"), FILE_ERROR);
