@@ -48,6 +48,15 @@ constexpr const char *STARTUP_FILE_NAME = ".velmorc";
 constexpr const char *HELP_FILE_NAME = "velmo.hlp";
 extern const char *const search_directories[];  // fixed directories, null-terminated
 
+// The directories of the running program, searched before the fixed ones:
+// the binary's own directory, then share/velmo/ and lib/ under its parent,
+// all found from the binary's real location (/proc/self/exe). Null-terminated;
+// empty when the location cannot be read.
+const char *const *program_directories();
+// Takes `program` (a full file name) as the binary's location from now on;
+// null or "" goes back to the real one. Tests use it.
+void set_program_file(const char *program);
+
 // Like find_file_on_path without the home directory, but a full name of
 // `size` bytes or more is passed over: the help file's name must fit a
 // buffer's file name, which would otherwise cut it to another file.

@@ -1,6 +1,7 @@
 // Finding the start-up file, the help file and command files: the home
-// directory (when asked), the name itself, each directory of PATH, and the
-// fixed directories, in that order.
+// directory (when asked), the name itself, each directory of PATH, the
+// directories of the installed program, and the fixed directories, in that
+// order.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,15 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "command/bindings.hpp"
 #include "files/trusted_file.hpp"
 
 const char *const search_directories[] = {
-    "/usr/global/lib/", "/usr/local/bin/", "/usr/local/lib/", "/usr/local/", "/usr/lib/", "",
-    VELMO_HELP_DIR,             // where the build installs the help file
-    VELMO_SOURCE_DIR "/",       // the source tree, for running from the build directory
-    nullptr,
+    "/usr/global/lib/", "/usr/local/bin/", "/usr/local/lib/", "/usr/local/", "/usr/lib/", "", nullptr,
 };
 
 namespace {
@@ -67,9 +66,10 @@ const char *search(const char *name, bool home_first, Accept accept)
             p = end;
         }
     }
-    for (const char *const *d = search_directories; *d != nullptr; ++d)
-        if (build(*d, strlen(*d), "", name) && can_open(candidate) && accept(candidate, false))
-            return candidate;
+    for (const char *const *table : {program_directories(), search_directories})
+        for (const char *const *d = table; *d != nullptr; ++d)
+            if (build(*d, strlen(*d), "", name) && can_open(candidate) && accept(candidate, false))
+                return candidate;
     return nullptr;
 }
 

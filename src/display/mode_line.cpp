@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "core/line.hpp"
+#include "core/version.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
 namespace {
 
-constexpr const char *program_name = "VelmoEdit";
-constexpr const char *program_version = "1.4.09";
+constexpr const char *program_name = PROGRAM_NAME;
+constexpr const char *program_version = PROGRAM_VERSION;
 
 // Puts each byte of s and returns how many it put.
 int put_text(const char *s)

@@ -32,6 +32,8 @@ char *clear_screen_string, *cursor_motion, *clear_eol, *standout_end, *standout_
 char *start_string, *end_string, *scroll_region, *scroll_forward, *scroll_reverse;
 char *delete_line, *insert_line;
 
+constexpr const char *incomplete_entry = "Incomplete termcap entry\n";
+
 int standout_state = -1;  // what the terminal shows now: 0 normal, 1 standout, -1 unknown
 int dying = FALSE;        // the program is ending: no more output is attempted
 int started = FALSE;      // "ti" was sent and "te" not yet
@@ -141,11 +143,13 @@ void tc_keyboard_open()
 
 void tc_keyboard_close() {}
 
-void startup_failure(const char *text)
+// A terminal that cannot be used: one line on standard error, exit status 1.
+// Raw mode is not entered yet, so the terminal is as it was found.
+[[noreturn]] void startup_failure(const char *text)
 {
-    fputs(text, stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
+    size_t length = strlen(text);
+    while (length > 0 && text[length - 1] == '\n') --length;
+    fprintf(stderr, "%.*s\n", static_cast<int>(length), text);
     exit(1);
 }
 
@@ -208,7 +212,7 @@ const char *fetch_capabilities()
     start_string = fetch("ti", &area);
     end_string = fetch("te", &area);
     if (clear_screen_string == nullptr || cursor_motion == nullptr || UP == nullptr)
-        return "Incomplete termcap entry\n";
+        return incomplete_entry;
     eol_exists = clear_eol != nullptr;
     scroll_region = fetch("cs", &area);
     scroll_forward = fetch("sf", &area);
@@ -248,13 +252,26 @@ const char *choose_size()
     return nullptr;
 }
 
+// The start-up failure of an incomplete description, naming the terminal and
+// what it lacks (a "dumb" terminal cannot address the cursor at all).
+const char *describe_incomplete(const char *name)
+{
+    static char text[200];
+    snprintf(text, sizeof text, "Incomplete termcap entry for terminal type %s: no%s%s%s", name,
+             clear_screen_string == nullptr ? " clear-screen (cl)" : "",
+             cursor_motion == nullptr ? " cursor-motion (cm)" : "", UP == nullptr ? " cursor-up (up)" : "");
+    return text;
+}
+
 void tc_open()
 {
     const char *name = getenv("TERM");
     if (name == nullptr) startup_failure("Environment variable TERM not defined!");
+    if (name[0] == '\0') startup_failure("Environment variable TERM is empty!");
     const char *failure = read_entry(name);
     if (failure == nullptr) failure = choose_size();
     if (failure == nullptr) failure = fetch_capabilities();
+    if (failure == incomplete_entry) failure = describe_incomplete(name);
     if (failure != nullptr) startup_failure(failure);
     enter_raw_mode();
     term.flush();

@@ -9,6 +9,7 @@
 #include "command/loop.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
+#include "core/version.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "edit/motion.hpp"
@@ -139,7 +140,7 @@ constexpr EditorVariable editor_variables[EDITOR_VARIABLE_COUNT] = {
     {"curchar", read_curchar, assign_curchar},
     {"discmd", [] { return bool_to_value(display_commands); },
      [](const char *v) -> int { display_commands = truth(v); return TRUE; }},
-    {"version", [] { return "1.4.09"; }, nullptr},
+    {"version", [] { return PROGRAM_VERSION; }, nullptr},
     {"progname", [] { return "VelmoEdit"; }, nullptr},
     {"seed", [] { return int_to_value(random_seed); },
      [](const char *v) -> int { random_seed = number(v); return TRUE; }},
