@@ -5,6 +5,17 @@
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libvterm-dev)
+# The tests render the manual page with man and groff.
+packages+=(man-db groff-base)
+# The terminal tests run the editor under these terminal types; the entries
+# that ncurses-base lacks come with ncurses-term.
+for t in xterm xterm-256color screen screen-256color tmux-256color linux vt100 vt220 \
+    rxvt-unicode-256color; do
+    if ! infocmp "$t" >/dev/null 2>&1; then
+        packages+=(ncurses-term)
+        break
+    fi
+done
 # The benchmarks also run the editors users know, for comparison.
 if [ "${1:-}" = "--bench" ]; then
     packages+=(python3 vim nano)

@@ -38,8 +38,8 @@ void write_directories(FILE *out, const char *const *table)
 void write_usage(FILE *out)
 {
     fprintf(out, "Usage: velmo [option ...] [@FILE] [+N] [file ...]\n");
-    fprintf(out, "Edit files in a full-screen terminal editor: ^X^C leaves, M-? (ESC ?) shows help.\n\n");
-    fprintf(out, "Options (the letters may be typed in either case, values follow them at once):\n");
+    fprintf(out, "A full-screen terminal editor: ^X^C leaves it, M-? (ESC, then ?) shows help.\n\n");
+    fprintf(out, "Options (a letter in either case; a value follows it without a space):\n");
     for (const char *line : option_lines) fprintf(out, "%s\n", line);
     fprintf(out, "\nThe start-up file %s is looked for in $HOME, then as the help file.\n", STARTUP_FILE_NAME);
     fprintf(out, "The help file %s is looked for in the current directory, in each\n", HELP_FILE_NAME);

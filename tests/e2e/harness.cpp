@@ -78,12 +78,13 @@ std::vector<std::string> child_environment(const SessionOptions &o, const std::s
     std::vector<char *> envp;
     for (auto &e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> args{VELMO_BINARY};
+    std::string binary = o.binary.empty() ? VELMO_BINARY : o.binary;
+    std::vector<std::string> args{binary};
     args.insert(args.end(), o.args.begin(), o.args.end());
     std::vector<char *> argv;
     for (auto &a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execve(VELMO_BINARY, argv.data(), envp.data());
+    execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
 }
 
@@ -433,6 +434,13 @@ bool Session::reverse(int r, int c) const
     VTermScreenCell cell;
     VTermPos pos{r, c};
     return vterm_screen_get_cell(screen_, pos, &cell) && cell.attrs.reverse;
+}
+
+bool Session::italic(int r, int c) const
+{
+    VTermScreenCell cell;
+    VTermPos pos{r, c};
+    return vterm_screen_get_cell(screen_, pos, &cell) && cell.attrs.italic;
 }
 
 bool Session::row_reverse(int r) const

@@ -58,6 +58,7 @@ struct SessionOptions {
     std::vector<std::pair<std::string, std::string>> env;     // extra or replaced variables
     std::vector<std::pair<std::string, std::string>> files;   // written into the private dir before start
     std::vector<std::string> unset_env;                       // variables removed from the environment
+    std::string binary;                                       // the program to run; "" is the built editor
 };
 
 // The bytes that a key notation stands for.
@@ -96,6 +97,7 @@ public:
     int cursor_col() const;
     bool reverse(int r, int c) const;  // the cell is shown in reverse video
     bool row_reverse(int r) const;     // every cell of row r is in reverse video
+    bool italic(int r, int c) const;   // the cell is shown in italics (the standout of screen's entry)
 
     void resize(int rows, int cols);  // TIOCSWINSZ (the kernel signals SIGWINCH)
     void signal(int signo);           // sends signo to the editor
