@@ -555,6 +555,7 @@ protected:
     }
     void TearDown() override
     {
+        set_program_file(nullptr);
         if (had_home) setenv("HOME", saved_home.c_str(), 1); else unsetenv("HOME");
         if (had_path) setenv("PATH", saved_path.c_str(), 1); else unsetenv("PATH");
         EXPECT_EQ(chdir(saved_cwd), 0);
@@ -646,13 +647,64 @@ TEST_F(FileSearchTest, AFittingSearchPassesOverNamesThatDoNotFit)
     EXPECT_EQ((fits + "/x.hlp").size(), 79u);
 }
 
-TEST_F(FileSearchTest, HelpFileIsFoundFromTheSourceTree)
+// The installed program's own places: its directory, then share/velmo/ and
+// lib/ under its prefix, after PATH and before the fixed directories.
+TEST_F(FileSearchTest, HelpFileIsFoundWhereTheProgramIsInstalled)
 {
-    const char *p = find_file_on_path(HELP_FILE_NAME, FALSE);
-    ASSERT_NE(p, nullptr);
-    std::string path = p;
-    EXPECT_EQ(path.substr(path.size() - 9), "velmo.hlp");
-    EXPECT_EQ(access(p, R_OK), 0);
+    for (const char *d : {"prefix", "prefix/bin", "prefix/share", "prefix/share/velmo", "prefix/lib"})
+        ASSERT_EQ(mkdir((root + "/" + d).c_str(), 0755), 0);
+    set_program_file((root + "/prefix/bin/velmo").c_str());
+    const char *const *dirs = program_directories();
+    std::vector<std::string> listed;
+    for (; *dirs != nullptr; ++dirs) listed.push_back(*dirs);
+    EXPECT_EQ(listed, (std::vector<std::string>{root + "/prefix/bin/", root + "/prefix/share/velmo/",
+                                                root + "/prefix/lib/"}));
+    // Each place found in turn as the better ones are emptied.
+    struct Case {
+        const char *file;  // created before the search, kept for the next cases
+        std::string expected;
+    } cases[] = {
+        {nullptr, "(none)"},
+        {"prefix/lib/x.hlp", root + "/prefix/lib/x.hlp"},
+        {"prefix/share/velmo/x.hlp", root + "/prefix/share/velmo/x.hlp"},
+        {"prefix/bin/x.hlp", root + "/prefix/bin/x.hlp"},
+        {"p2/x.hlp", root + "/p2/x.hlp"},  // PATH comes first
+        {"cwd/x.hlp", "x.hlp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        if (c.file != nullptr) make(c.file);
+        EXPECT_EQ(found("x.hlp", FALSE), c.expected);
+        EXPECT_EQ(found("x.hlp", TRUE), c.expected);
+    }
+    set_program_file(nullptr);
+}
+
+// From the real binary: the directory of /proc/self/exe and its neighbours.
+TEST_F(FileSearchTest, ProgramDirectoriesFollowTheRunningBinary)
+{
+    set_program_file(nullptr);
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    std::string binary(exe, static_cast<size_t>(n));
+    std::string dir = binary.substr(0, binary.rfind('/') + 1);
+    std::string parent = dir.substr(0, dir.rfind('/', dir.size() - 2) + 1);
+    const char *const *dirs = program_directories();
+    ASSERT_NE(dirs[0], nullptr);
+    EXPECT_EQ(std::string(dirs[0]), dir);
+    ASSERT_NE(dirs[1], nullptr);
+    EXPECT_EQ(std::string(dirs[1]), parent + "share/velmo/");
+    ASSERT_NE(dirs[2], nullptr);
+    EXPECT_EQ(std::string(dirs[2]), parent + "lib/");
+    EXPECT_EQ(dirs[3], nullptr);
+    // A binary at the root has the root as its prefix.
+    set_program_file("/velmo");
+    dirs = program_directories();
+    EXPECT_STREQ(dirs[0], "/");
+    EXPECT_STREQ(dirs[1], "/share/velmo/");
+    EXPECT_STREQ(dirs[2], "/lib/");
+    set_program_file(nullptr);
 }
 
 TEST_F(FileSearchTest, StartupFileOutsideHomeMustBeSafe)

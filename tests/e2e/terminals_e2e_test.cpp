@@ -1,0 +1,134 @@
+// The editor under the terminal types users have: the first screen,
+// scrolling both ways, a split window, mode lines in standout, a resize, and
+// a terminal put back as it was when the editor leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/harness.hpp"
+
+namespace {
+
+struct TerminalCase {
+    const char *term;
+    bool italic_standout;  // its "so" string is ESC [ 3 m, which the test's emulator shows in italics
+    const char *end_string;  // the "te" string sent on leaving; "" when it has none
+};
+
+const TerminalCase terminal_cases[] = {
+    {"xterm", false, "\x1b[?1049l\x1b[23;0;0t"},
+    {"xterm-256color", false, "\x1b[?1049l\x1b[23;0;0t"},
+    {"screen", true, "\x1b[?1049l"},
+    {"screen-256color", true, "\x1b[?1049l"},
+    {"tmux-256color", false, "\x1b[?1049l"},
+    {"linux", false, ""},
+    {"vt100", false, ""},
+    {"vt220", false, ""},
+    {"rxvt-unicode-256color", false, "\x1b[r\x1b[?1049l"},
+};
+
+void PrintTo(const TerminalCase &c, std::ostream *os) { *os << c.term; }
+
+std::string numbered_lines(int n)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+class Terminals : public ::testing::TestWithParam<TerminalCase> {
+protected:
+    // Every cell of row r is in the terminal's standout.
+    bool standout_row(const Session &s, int r) const
+    {
+        for (int c = 0; c < s.cols(); ++c)
+            if (!(GetParam().italic_standout ? s.italic(r, c) : s.reverse(r, c))) return false;
+        return true;
+    }
+    // Rows from..to show the lines first, first + 1, ...
+    void expect_lines(const Session &s, int from, int to, int first) const
+    {
+        for (int r = from; r <= to; ++r)
+            EXPECT_EQ(s.row(r), "line " + std::to_string(first + r - from)) << "row " << r << "\n" << s.screen();
+    }
+};
+
+TEST_P(Terminals, DrawScrollSplitResizeAndLeave)
+{
+    SessionOptions o;
+    o.env = {{"TERM", GetParam().term}};
+    o.args = {"lines.txt"};
+    o.files = {{"lines.txt", numbered_lines(100)}};
+    Session s(o);
+    // The first screen: 22 rows of text, the mode line, the message line.
+    ASSERT_TRUE(s.wait_for_row(21, "line 22")) << s.screen();
+    expect_lines(s, 0, 21, 1);
+    EXPECT_TRUE(s.row(22).starts_with("-- VelmoEdit 1.4.09: lines.txt")) << s.row(22);
+    EXPECT_TRUE(standout_row(s, 22)) << s.screen();
+    EXPECT_FALSE(standout_row(s, 21));
+    EXPECT_EQ(s.cursor_row(), 0);
+
+    // Scrolling down line by line past the bottom, then back up past the top.
+    s.keys_one_by_one(std::string(25, '\x0e'), 20);  // ^N
+    ASSERT_TRUE(s.wait_for([&] { return s.row(21) == "line 26"; })) << s.screen();
+    expect_lines(s, 0, 21, 5);
+    EXPECT_EQ(s.cursor_row(), 21);
+    s.keys_one_by_one(std::string(25, '\x10'), 20);  // ^P
+    ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "line 1"; })) << s.screen();
+    expect_lines(s, 0, 21, 1);
+    EXPECT_EQ(s.cursor_row(), 0);
+    EXPECT_TRUE(standout_row(s, 22));
+
+    // A split: two windows on the file, each with its mode line.
+    s.keys("^X2");
+    ASSERT_TRUE(s.wait_for([&] { return s.row(10).find("lines.txt") != std::string::npos; })) << s.screen();
+    EXPECT_TRUE(standout_row(s, 10)) << s.screen();
+    EXPECT_TRUE(standout_row(s, 22)) << s.screen();
+    expect_lines(s, 0, 9, 1);
+    expect_lines(s, 11, 21, 1);
+
+    // A larger terminal: both windows grow, the mode lines follow.
+    s.resize(30, 100);
+    ASSERT_TRUE(s.wait_for([&] { return s.row(28).find("lines.txt") != std::string::npos; })) << s.screen();
+    EXPECT_TRUE(standout_row(s, 28)) << s.screen();
+    EXPECT_EQ(s.row(29), "");
+    int upper_mode_line = -1;
+    for (int r = 0; r < 28; ++r)
+        if (s.row(r).find("VelmoEdit") != std::string::npos) upper_mode_line = r;
+    ASSERT_GT(upper_mode_line, 0) << s.screen();
+    EXPECT_TRUE(standout_row(s, upper_mode_line)) << s.screen();
+    expect_lines(s, 0, upper_mode_line - 1, 1);
+
+    // Leaving: the terminal's modes and its whole-screen scroll region are
+    // back, and the end string (leaving the alternate screen) is the last
+    // thing sent but a line end.
+    size_t before_exit = s.output().size();
+    s.keys("^X^C");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(s.tty_echo());
+    EXPECT_TRUE(s.tty_canonical());
+    std::string last = s.output().substr(before_exit);
+    EXPECT_NE(last.find("\x1b[1;30r"), std::string::npos) << "the scroll region is the whole screen again";
+    std::string te = GetParam().end_string;
+    if (!te.empty()) {
+        size_t at = last.rfind(te);
+        ASSERT_NE(at, std::string::npos) << testing::PrintToString(last);
+        EXPECT_EQ(last.find_first_not_of("\r\n", at + te.size()), std::string::npos)
+            << "only a line end follows the end string: " << testing::PrintToString(last.substr(at));
+        EXPECT_EQ(s.row(0), "") << "the screen from before the editor is back\n" << s.screen();
+    } else {
+        EXPECT_EQ(s.cursor_row(), 29) << "the cursor waits on the last row";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTerminal, Terminals, ::testing::ValuesIn(terminal_cases),
+                         [](const ::testing::TestParamInfo<TerminalCase> &info) {
+                             std::string name = info.param.term;
+                             for (char &c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+}  // namespace
