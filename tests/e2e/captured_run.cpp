@@ -131,7 +131,7 @@ CapturedRun run_captured(const CapturedRunOptions &o)
 int run_shell(const std::string &command, std::string *output)
 {
     output->clear();
-    FILE *p = popen((command + " 2>&1").c_str(), "r");
+    FILE *p = popen(("{ " + command + "\n} 2>&1").c_str(), "r");
     if (p == nullptr) return -1;
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output->append(buffer, n);

@@ -73,6 +73,7 @@ TEST_P(Terminals, DrawScrollSplitResizeAndLeave)
     ASSERT_TRUE(s.wait_for([&] { return s.row(21) == "line 26"; })) << s.screen();
     expect_lines(s, 0, 21, 5);
     EXPECT_EQ(s.cursor_row(), 21);
+    EXPECT_NE(s.output().find("\x1b[1;22r"), std::string::npos) << "the window's rows were scrolled by the terminal";
     s.keys_one_by_one(std::string(25, '\x10'), 20);  // ^P
     ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "line 1"; })) << s.screen();
     expect_lines(s, 0, 21, 1);
