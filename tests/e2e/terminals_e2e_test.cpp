@@ -69,13 +69,22 @@ TEST_P(Terminals, DrawScrollSplitResizeAndLeave)
     EXPECT_EQ(s.cursor_row(), 0);
 
     // Scrolling down line by line past the bottom, then back up past the top.
-    s.keys_one_by_one(std::string(25, '\x0e'), 20);  // ^N
-    ASSERT_TRUE(s.wait_for([&] { return s.row(21) == "line 26"; })) << s.screen();
+    // Each key waits for its move, so that none is collapsed as typeahead.
+    for (int line = 2; line <= 26; ++line) {
+        s.send("\x0e");  // ^N
+        int row = line <= 22 ? line - 1 : 21;
+        ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == row && s.row(row) == "line " + std::to_string(line); }))
+            << s.screen();
+    }
     expect_lines(s, 0, 21, 5);
     EXPECT_EQ(s.cursor_row(), 21);
     EXPECT_NE(s.output().find("\x1b[1;22r"), std::string::npos) << "the window's rows were scrolled by the terminal";
-    s.keys_one_by_one(std::string(25, '\x10'), 20);  // ^P
-    ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "line 1"; })) << s.screen();
+    for (int line = 25; line >= 1; --line) {
+        s.send("\x10");  // ^P
+        int row = line >= 5 ? line - 5 : 0;
+        ASSERT_TRUE(s.wait_for([&] { return s.cursor_row() == row && s.row(row) == "line " + std::to_string(line); }))
+            << s.screen();
+    }
     expect_lines(s, 0, 21, 1);
     EXPECT_EQ(s.cursor_row(), 0);
     EXPECT_TRUE(standout_row(s, 22));
