@@ -46,6 +46,7 @@ void write_usage(FILE *out)
     fprintf(out, "directory of $PATH, then in:\n");
     write_directories(out, program_directories());
     write_directories(out, search_directories);
+    fprintf(out, "\nMore in the manual page velmo(1) and in the guide that M-? shows.\n");
 }
 
 void write_version(FILE *out) { fprintf(out, "%s %s\n", PROGRAM_NAME, PROGRAM_VERSION); }

@@ -257,9 +257,17 @@ const char *choose_size()
 const char *describe_incomplete(const char *name)
 {
     static char text[200];
-    snprintf(text, sizeof text, "Incomplete termcap entry for terminal type %s: no%s%s%s", name,
-             clear_screen_string == nullptr ? " clear-screen (cl)" : "",
-             cursor_motion == nullptr ? " cursor-motion (cm)" : "", UP == nullptr ? " cursor-up (up)" : "");
+    const struct {
+        const char *capability;
+        const char *what;
+    } needed[] = {{clear_screen_string, "clear-screen (cl)"}, {cursor_motion, "cursor-motion (cm)"}, {UP, "cursor-up (up)"}};
+    int length = snprintf(text, sizeof text, "Incomplete termcap entry for terminal type %s: it lacks", name);
+    const char *separator = " ";
+    for (const auto &n : needed) {
+        if (n.capability != nullptr || length < 0 || length >= static_cast<int>(sizeof text)) continue;
+        length += snprintf(text + length, sizeof text - length, "%s%s", separator, n.what);
+        separator = ", ";
+    }
     return text;
 }
 

@@ -86,7 +86,7 @@ TEST(Options, UnusableTerminalIsOneLineOnStandardErrorAndStatusOne)
         {"TERM empty", {{"TERM", ""}}, "Environment variable TERM is empty!\n"},
         {"unknown", {{"TERM", "no-such-terminal"}}, "Unknown terminal type no-such-terminal!\n"},
         {"dumb", {{"TERM", "dumb"}},
-         "Incomplete termcap entry for terminal type dumb: no clear-screen (cl) cursor-motion (cm) cursor-up (up)\n"},
+         "Incomplete termcap entry for terminal type dumb: it lacks clear-screen (cl), cursor-motion (cm), cursor-up (up)\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
