@@ -152,7 +152,7 @@ extern int display_commands;    // 0: messages and echoed prompts are not shown 
 extern int display_input;       // 0: characters typed into prompts are not echoed ($disinp)
 extern int command_line_mode;   // a command runs from a command line or macro
 extern int restricted;          // -r: commands that reach files or the shell refuse
-extern int read_by_char;        // -n: files are read one character at a time
+extern int read_by_char;        // -n: files are read one character at a time (the lines are the same either way)
 extern int message_present;     // the message line holds text to erase
 extern int screen_garbage;      // redraw the whole screen at the next update
 extern int last_key;            // last character read from the terminal ($lastkey)

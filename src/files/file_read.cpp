@@ -1,6 +1,8 @@
 // The reading half of the file line I/O, and the operations shared by both
 // halves. The file is read in large blocks; each line is found with memchr
-// and copied once into line_buffer, which grows by doubling.
+// and copied once into line_buffer, which grows by doubling. Every byte is
+// kept, NUL bytes included, so a file written back unchanged is the file
+// that was read; both reading modes (read_by_char) give the same lines.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -66,27 +68,6 @@ bool reserve(size_t needed)
     return true;
 }
 
-// Appends n bytes to the line, leaving out NUL bytes; returns the new count.
-size_t append_without_nul(size_t count, const char *bytes, size_t n)
-{
-    char *to = line_buffer + count;
-    memcpy(to, bytes, n);
-    if (memchr(to, '\0', n) == nullptr) return count + n;
-    char *kept = to;
-    for (size_t i = 0; i < n; ++i)
-        if (to[i] != '\0') *kept++ = to[i];
-    return static_cast<size_t>(kept - line_buffer);
-}
-
-// Character mode: copies the bytes one at a time, leaving out NUL bytes.
-size_t copy_singly(size_t count, const char *bytes, size_t n)
-{
-    char *to = line_buffer + count;
-    for (size_t i = 0; i < n; ++i)
-        if (bytes[i] != '\0') *to++ = bytes[i];
-    return static_cast<size_t>(to - line_buffer);
-}
-
 // Moves the bytes of the block up to the next line break (or all of them)
 // into the line; false when line_buffer cannot hold them. Sets *ended when
 // the line break was reached.
@@ -97,7 +78,8 @@ bool take_piece(size_t *count, bool *ended)
     const char *newline = static_cast<const char *>(memchr(bytes, '\n', n));
     size_t piece = newline != nullptr ? static_cast<size_t>(newline - bytes) : n;
     if (!reserve(*count + piece + 1)) return false;
-    *count = read_by_char ? copy_singly(*count, bytes, piece) : append_without_nul(*count, bytes, piece);
+    memcpy(line_buffer + *count, bytes, piece);
+    *count += piece;
     *ended = newline != nullptr;
     in.pos += newline != nullptr ? piece + 1 : piece;
     return true;

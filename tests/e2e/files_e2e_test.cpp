@@ -205,4 +205,19 @@ TEST(FilesE2e, TheFirstFilesReadErrorOutlastsTheFirstScreen)
     }
 }
 
+// NUL bytes are text: shown as ^@ and written back by a save.
+TEST(FilesE2e, NulBytesShowAsCaretAtAndAreSaved)
+{
+    const std::string nul(1, '\0');
+    SessionOptions o;
+    o.files = {{"n.bin", "a" + nul + "b" + nul + nul + "\n" + nul + "\n"}};
+    o.args = {"n.bin"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(0, "a^@b^@^@")) << s.screen();
+    EXPECT_EQ(s.row(1), "^@") << s.screen();
+    s.keys("X^X^S");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Wrote 2 lines)")) << s.screen();
+    EXPECT_EQ(s.read_file("n.bin"), "Xa" + nul + "b" + nul + nul + "\n" + nul + "\n");
+}
+
 }  // namespace

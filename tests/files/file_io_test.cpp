@@ -21,7 +21,7 @@ std::vector<std::string> read_lines(const std::string &path, int *last_status = 
     EXPECT_EQ(file_open_read(path.c_str()), FILE_OK);
     int s;
     while ((s = file_read_line()) == FILE_OK) {
-        EXPECT_EQ(static_cast<size_t>(line_length), strlen(line_buffer));
+        EXPECT_EQ(line_buffer[line_length], '\0');
         lines.emplace_back(line_buffer, static_cast<size_t>(line_length));
     }
     if (last_status != nullptr) *last_status = s;
@@ -35,6 +35,13 @@ void write_lines(const std::string &path, const std::vector<std::string> &lines)
     for (const std::string &l : lines)
         ASSERT_EQ(file_write_line(l.data(), static_cast<int32_t>(l.size())), FILE_OK);
     ASSERT_EQ(file_close(), FILE_OK);
+}
+
+// The bytes of a string literal, NUL bytes included.
+template <size_t N>
+std::string raw(const char (&literal)[N])
+{
+    return std::string(literal, N - 1);
 }
 
 std::string high_bytes()
@@ -66,6 +73,11 @@ std::vector<RoundTrip> round_trips()
         {"127th byte 0xFF", ff127 + "\nnext\n", {ff127, "next"}, ff127 + "\nnext\n"},
         {"1 MiB line", mib + "\nafter\n", {mib, "after"}, mib + "\nafter\n"},
         {"bytes 0x80-0xFF", high_bytes() + "\n\xff\n", {high_bytes(), "\xff"}, high_bytes() + "\n\xff\n"},
+        {"NUL bytes", raw("a\0b\n\0\0\n\0"), {raw("a\0b"), raw("\0\0"), raw("\0")}, raw("a\0b\n\0\0\n\0\n")},
+        {"NUL as the 127th byte", std::string(126, 'n') + '\0' + "tail\n", {std::string(126, 'n') + '\0' + "tail"},
+         std::string(126, 'n') + '\0' + "tail\n"},
+        {"invalid UTF-8", "\xc3\n\xe2\x82\n\xc0\xaf\xed\xa0\x80\xf8\n", {"\xc3", "\xe2\x82", "\xc0\xaf\xed\xa0\x80\xf8"},
+         "\xc3\n\xe2\x82\n\xc0\xaf\xed\xa0\x80\xf8\n"},
     };
 }
 
@@ -95,10 +107,17 @@ TEST_P(FileIoTest, LinesRoundTripByteForByte)
     }
 }
 
-TEST_P(FileIoTest, NulBytesAreLeftOut)
+// A NUL byte is a byte of the line like any other: the line goes on after
+// it, also when it ends a block of the reader.
+TEST_P(FileIoTest, NulBytesAreKept)
 {
-    put_file(dir.file("nul"), std::string("a\0b\n\0\0\nc\0", 10));
-    EXPECT_EQ(read_lines(dir.file("nul")), (std::vector<std::string>{"ab", "", "c"}));
+    std::string front = raw("a\0b\n\0\0\nc\0\n");
+    // The reader's blocks are 64 KiB: this NUL is the last byte of the first.
+    std::string around_block = std::string((1 << 16) - 1 - front.size(), 'x') + '\0' + "y\n";
+    put_file(dir.file("nul"), front + around_block);
+    EXPECT_EQ(read_lines(dir.file("nul")),
+              (std::vector<std::string>{raw("a\0b"), raw("\0\0"), raw("c\0"),
+                                        around_block.substr(0, around_block.size() - 1)}));
 }
 
 TEST_P(FileIoTest, LineBufferReturnsToBaseSizeAfterLongLine)
