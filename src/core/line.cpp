@@ -9,6 +9,8 @@
 #include "core/kill_buffer.hpp"
 #include "display/message.hpp"
 
+long line_allocations_left = -1;
+
 namespace {
 
 // The last line whose number line_position found, so that the next query
@@ -120,10 +122,17 @@ int insert_at_buffer_end(const char *bytes, int32_t n, int c)
     return TRUE;
 }
 
+// The heap, unless the test seam says it has run out.
+void *line_memory(size_t bytes)
+{
+    if (line_allocations_left >= 0 && line_allocations_left-- == 0) return nullptr;
+    return malloc(bytes);
+}
+
 // A line record with `used` bytes in use and room for `capacity` (>= used).
 Line *make_line(int32_t used, int32_t capacity)
 {
-    auto *line = static_cast<Line *>(malloc(sizeof(Line) + static_cast<size_t>(capacity)));
+    auto *line = static_cast<Line *>(line_memory(sizeof(Line) + static_cast<size_t>(capacity)));
     if (line == nullptr) {
         message_write("(OUT OF MEMORY)");
         return nullptr;

@@ -9,6 +9,11 @@
 constexpr int32_t LINE_MAX_BYTES = 0x7FFFFFF0;
 
 Line *allocate_line(int32_t n);    // used = n, capacity n rounded up to 16; null on failure
+
+// Test seam for running out of memory: when not negative, it counts the line
+// allocations still allowed, and the one after them fails as if the heap were
+// exhausted (the seam then goes back to -1). -1 in normal use.
+extern long line_allocations_left;
 void free_line(Line *line);        // moves windows and buffers off the line, unlinks, frees
 void mark_changed(int flags);      // the change notice
 int insert_chars(int32_t n, int c);

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int READ_LINE_LIMIT = 400000;  // a read stops once more lines than this are in
-
 void link_after(Line *line, Line *after)
 {
     forget_line_positions();
@@ -40,12 +38,12 @@ Line *line_from_buffer()
     return line;
 }
 
-// Appends the file's lines to the end of `b`; returns the outcome and the count.
-int append_lines(Buffer *b, int *count)
+// Appends the file's lines to the end of `b`, as many as it has; returns the
+// outcome (FILE_NO_MEMORY only when there is no memory for a line) and the count.
+int append_lines(Buffer *b, long *count)
 {
     int status;
     while ((status = file_read_line()) == FILE_OK) {
-        if (*count > READ_LINE_LIMIT) return FILE_NO_MEMORY;
         Line *line = line_from_buffer();
         if (line == nullptr) return FILE_NO_MEMORY;
         link_after(line, b->header->prev);
@@ -55,14 +53,14 @@ int append_lines(Buffer *b, int *count)
 }
 
 // "(", the trouble the read met, then `what` with its count, then ")".
-void report_lines(Buffer *b, int status, const char *what, int count, bool plural)
+void report_lines(Buffer *b, int status, const char *what, long count, bool plural)
 {
     std::string text = "(";
     if (status == FILE_ERROR) text += "I/O ERROR, ";
     if (status == FILE_NO_MEMORY) text += "OUT OF MEMORY, ";
     if (status == FILE_ERROR || status == FILE_NO_MEMORY) b->flags |= BUFFER_TRUNCATED;
     text += what;
-    text += " %d line";
+    text += " %D line";
     if (plural) text += "s";
     text += ")";
     message_write(text.c_str(), count);
@@ -79,7 +77,7 @@ int read_lines(Buffer *b, const char *file_name)
     message_write("(Reading file)");
     struct stat st {};
     HeapRoom room(stat(file_name, &st) == 0 ? static_cast<size_t>(st.st_size) : 0);
-    int count = 0;
+    long count = 0;
     int status = append_lines(b, &count);
     file_close();
     report_lines(b, status, "Read", count, count != 1);
@@ -134,7 +132,7 @@ int read_into_buffer(const char *file_name, int lock)
 namespace {
 
 // Reads the open file's lines in after point's line, moving point along.
-int insert_lines(int *count)
+int insert_lines(long *count)
 {
     int status;
     while ((status = file_read_line()) == FILE_OK) {
@@ -169,7 +167,7 @@ int insert_file_text(const char *file_name)
     w->dot_offset = 0;
     w->mark_line = w->dot_line;
     w->mark_offset = 0;
-    int count = 0;
+    long count = 0;
     int status = insert_lines(&count);
     file_close();
     w->mark_line = w->mark_line->next;

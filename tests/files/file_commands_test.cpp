@@ -11,6 +11,7 @@
 #include "command/bindings.hpp"
 #include "command/loop.hpp"
 #include "command/commands.hpp"
+#include "core/line.hpp"
 #include "files/file_commands.hpp"
 #include "files/temp_dir.hpp"
 #include "macro/command_line.hpp"
@@ -91,21 +92,44 @@ TEST_F(FileCommandsTest, DiscardChangesAnsweredNoKeepsTheText)
     EXPECT_EQ(message_line(), "Discard changes (y/n)?");
 }
 
-TEST_F(FileCommandsTest, ReadStopsAfter400001Lines)
+// There is no limit on the number of lines: a file is read whole, however
+// many it has, and is not marked truncated.
+TEST_F(FileCommandsTest, ReadTakesEveryLine)
 {
     std::string text;
-    for (int i = 0; i < 400002; ++i) text += "l\n";
+    for (int i = 0; i < 1000000; ++i) text += "l\n";
+    text += "last\n";
     put_file(dir.file("many"), text);
     EXPECT_EQ(read_into_buffer(dir.file("many").c_str(), FALSE), TRUE);
-    EXPECT_EQ(message_line(), "(OUT OF MEMORY, Read 400001 lines)");
-    EXPECT_NE(current_buffer->flags & BUFFER_TRUNCATED, 0);
-
-    text.resize(text.size() - 2);  // 400001 lines fit
-    put_file(dir.file("many"), text);
-    current_buffer->flags &= ~BUFFER_TRUNCATED;
-    EXPECT_EQ(read_into_buffer(dir.file("many").c_str(), FALSE), TRUE);
-    EXPECT_EQ(message_line(), "(Read 400001 lines)");
+    EXPECT_EQ(message_line(), "(Read 1000001 lines)");
     EXPECT_EQ(current_buffer->flags & BUFFER_TRUNCATED, 0);
+    EXPECT_EQ(nth_line(current_buffer, 1000001)->used, 4);
+}
+
+// Running out of memory stops a read or an insert where it happened: the
+// lines read so far stay, the buffer is marked truncated and the report says
+// so.
+TEST_F(FileCommandsTest, OutOfMemoryStopsTheReadAndKeepsTheLinesRead)
+{
+    std::string text;
+    for (int i = 1; i <= 1000; ++i) text += std::to_string(i) + "\n";
+    put_file(dir.file("f"), text);
+
+    line_allocations_left = 500;
+    EXPECT_EQ(read_into_buffer(dir.file("f").c_str(), FALSE), TRUE);
+    EXPECT_EQ(message_line(), "(OUT OF MEMORY, Read 500 lines)");
+    EXPECT_NE(current_buffer->flags & BUFFER_TRUNCATED, 0);
+    EXPECT_EQ(std::string(nth_line(current_buffer, 500)->text, 3), "500");
+    EXPECT_EQ(nth_line(current_buffer, 501), current_buffer->header);
+
+    set_text("x");
+    current_buffer->flags &= ~BUFFER_TRUNCATED;
+    line_allocations_left = 7;
+    EXPECT_EQ(insert_file_text(dir.file("f").c_str()), TRUE);
+    EXPECT_EQ(message_line(), "(OUT OF MEMORY, Inserted 7 lines)");
+    EXPECT_EQ(buffer_text(), "1\n2\n3\n4\n5\n6\n7\nx");
+    EXPECT_NE(current_buffer->flags & BUFFER_TRUNCATED, 0);
+    EXPECT_EQ(line_allocations_left, -1);  // the seam has gone back to normal
 }
 
 TEST_F(FileCommandsTest, LargeFileReadsAndWritesBackWhole)

@@ -61,6 +61,7 @@ void fresh_editor(int rows, int cols)
     reset_search_state();
     page_overlap = 0;
     crypt_active = FALSE;
+    line_allocations_left = -1;
     saved_window = nullptr;
     if (virtual_screen == nullptr) screen_init();
     create_first_window();
