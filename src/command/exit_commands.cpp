@@ -1,11 +1,8 @@
 // Leaving the editor: exit-velmo, quick-exit and the emergency save.
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <string>
 
 #include "command/commands.hpp"
 #include "command/keys.hpp"
@@ -17,12 +14,13 @@
 #include "display/terminal.hpp"
 #include "files/file_commands.hpp"
 #include "files/lock.hpp"
+#include "files/rescue_file.hpp"
 
 volatile sig_atomic_t emergency_mode = 0;
 
 namespace {
 
-// A buffer that quick-exit and the emergency save write out: changed, a
+// A buffer that quick-exit writes out: changed, a
 // file buffer, and holding its whole file.
 bool wants_saving(const Buffer *b)
 {
@@ -45,41 +43,6 @@ int save_buffer(Buffer *b, int f, int n)
     int status = save_file(f, n);
     current_buffer = former;
     return status;
-}
-
-constexpr int RESCUE_NAMES = 100;  // "x.save", then "x.save.1" to "x.save.99"
-
-// The first name from `base` on that no file has; empty when all are taken.
-std::string free_rescue_name(const std::string &base)
-{
-    for (int i = 0; i < RESCUE_NAMES; ++i) {
-        std::string name = i == 0 ? base : base + "." + std::to_string(i);
-        struct stat st;
-        if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
-    }
-    return std::string();
-}
-
-// Writes b's text to a new file, so that a buffer the emergency save could
-// not put into its own file keeps its text: "<file>.save" beside its file,
-// else "velmo.save" in the current directory. A CRYPT buffer is written
-// enciphered, or not at all when it has no key. A write that fails leaves no
-// file behind.
-void rescue_buffer(Buffer *b)
-{
-    std::string bases[2];
-    int count = 0;
-    if (b->file_name[0] != '\0') bases[count++] = std::string(b->file_name) + ".save";
-    bases[count++] = "velmo.save";
-    Buffer *former = current_buffer;
-    current_buffer = b;
-    for (int i = 0; i < count; ++i) {
-        std::string name = free_rescue_name(bases[i]);
-        if (name.empty()) continue;
-        if (write_buffer(name.c_str()) == TRUE) break;
-        unlink(name.c_str());
-    }
-    current_buffer = former;
 }
 
 // With nobody at the terminal nothing may be drawn or read: every output
@@ -148,21 +111,20 @@ int quick_exit(int f, int n)
     return TRUE;
 }
 
-// Every buffer is tried even when one of them cannot be written, so that one
-// failing file does not cost the others their changes; the text of each
-// changed buffer still unsaved then is rescued into a file of its own. The
-// exit status is 1 when a changed buffer is left unsaved.
+// Nobody is there to ask whether the changes are wanted, so no buffer is
+// written over its file: the text of every changed buffer goes to a rescue
+// file of its own (see rescue_buffer) and the files stay as they were. The
+// exit status is 1 when the text of a changed buffer could not be written
+// anywhere.
 void emergency_exit(int signo)
 {
     if (emergency_mode) return;
     emergency_mode = 1;
     silence_terminal();
+    int status = 0;
     for (Buffer *b = buffer_list; b != nullptr; b = b->next)
-        if (wants_saving(b)) save_buffer(b, FALSE, 0);
-    for (Buffer *b = buffer_list; b != nullptr; b = b->next)
-        if ((b->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE)) == BUFFER_CHANGED) rescue_buffer(b);
-    quit(FALSE, 0);  // leaves with status 0 unless changed buffers remain
-    quit(TRUE, 1);
+        if ((b->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE)) == BUFFER_CHANGED && !rescue_buffer(b)) status = 1;
+    quit(TRUE, status);
     terminal_die(1);
 }
 

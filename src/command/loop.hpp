@@ -11,7 +11,8 @@ int execute_key(int c, int f, int n);
 int refuse_in_view_mode();
 int refuse_restricted();
 
-// Saves every changed file buffer and exits; the path taken after a hang-up,
+// Writes the text of every changed buffer to a rescue file (its own file is
+// left as it is) and exits; the path taken after a hang-up,
 // a termination signal or the end of the keyboard input. Never returns.
 void emergency_exit(int signo);
 // Leaves the editor: asks first when changed buffers exist and f is FALSE;

@@ -114,10 +114,11 @@ bool still_exists(const Buffer *wanted)
 
 // True when the message line tells why the first file went in wrong: it
 // could not be locked, which drops its name (so a save would only say "No
-// file name"), or it was read only in part.
+// file name"), it was read only in part or not at all, or a rescue file
+// waits beside it.
 bool first_read_went_wrong(const Buffer *first)
 {
-    if (first->flags & BUFFER_TRUNCATED) return true;
+    if ((first->flags & BUFFER_TRUNCATED) || read_warning) return true;
     MessageLineText said = message_line_text();
     return first->file_name[0] == '\0' && said.length >= 4 && strncmp(said.text, "LOCK", 4) == 0;
 }

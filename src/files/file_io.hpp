@@ -26,6 +26,11 @@ extern int32_t line_length;   // bytes of the line last read, without the NUL
 int file_open_read(const char *file_name);
 // FILE_OK, or FILE_ERROR after "Cannot open file for writing" or the refusal.
 int file_open_write(const char *file_name);
+// Opens a new private file (mode 0600) for writing: the text goes to a
+// temporary file beside it, renamed to `file_name` at the close only while no
+// file has that name, so the name never holds a part of the text. FILE_OK, or
+// FILE_ERROR after "Cannot open file for writing".
+int file_open_new_private(const char *file_name);
 int file_read_line();                        // FILE_OK with the line in line_buffer, or FILE_EOF/ERROR/NO_MEMORY
 int file_write_line(const char *bytes, int32_t count);  // FILE_OK, or FILE_ERROR after "Write I/O error"
 int file_close();                            // FILE_OK, or FILE_ERROR after "Error closing file"

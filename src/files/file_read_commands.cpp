@@ -18,6 +18,7 @@
 #include "files/file_stamp.hpp"
 #include "files/heap_room.hpp"
 #include "files/lock.hpp"
+#include "files/rescue_file.hpp"
 
 namespace {
 
@@ -94,10 +95,22 @@ int prepare_crypt_for(Buffer *b)
     return s;
 }
 
+// Says so when a rescue file newer than the file waits beside it.
+void tell_of_rescue_file(const char *file_name)
+{
+    std::string rescued = newer_rescue_file(file_name);
+    if (rescued.empty()) return;
+    message_write("(A rescued version was saved as %s)", rescued.c_str());
+    read_warning = TRUE;
+}
+
 }  // namespace
+
+int read_warning = FALSE;
 
 int read_into_buffer(const char *file_name, int lock)
 {
+    read_warning = FALSE;
     std::string name(file_name, strnlen(file_name, FILE_NAME_SIZE - 1));
     Buffer *b = current_buffer;
     int status = FILE_NOT_FOUND;
@@ -123,6 +136,7 @@ int read_into_buffer(const char *file_name, int lock)
         term.keyboard_close();
         status = read_lines(b, name.c_str());
         stamp_buffer_file(b);
+        tell_of_rescue_file(name.c_str());
     }
     term.keyboard_open();
     reset_buffer_windows(b);

@@ -54,6 +54,7 @@ struct WriteStream {
     std::string target;       // the file the replacement is renamed over
     std::string directory;    // the target's directory, synced after the rename
     mode_t mode = 0;          // permission bits the replacement gets
+    bool new_only = false;    // the target must not exist: the rename never replaces a file
     bool sync = false;        // fsync before closing (regular files)
     bool failed = false;      // a write failed: the close discards the replacement
     size_t used = 0;          // bytes waiting in out
@@ -160,6 +161,38 @@ bool open_replacement(const std::string &target, const struct stat &st)
     return true;
 }
 
+// Creates the temporary file that will become the new file `name`.
+bool open_new_private(const std::string &name)
+{
+    std::string directory = directory_of(name);
+    size_t slash = name.rfind('/');
+    std::string base = (slash == std::string::npos ? name : name.substr(slash + 1)).substr(0, TEMP_BASE_MAX);
+    std::string temp_name = directory + "/." + base + ".velmo-XXXXXX";
+    int fd = mkostemp(temp_name.data(), O_CLOEXEC);  // mode 0600
+    if (fd < 0) return false;
+    WriteStream &s = out_stream;
+    s.fd.reset(fd);
+    s.temp = TempFile(temp_name);
+    s.target = name;
+    s.directory = directory;
+    s.mode = 0600;
+    s.sync = true;
+    s.new_only = true;
+    return true;
+}
+
+// Gives the finished temporary file the name `target` unless a file has it.
+bool rename_to_new_name(const std::string &temp_name, const std::string &target)
+{
+    if (renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a new link fails just the
+    // same when the name is taken.
+    if (link(temp_name.c_str(), target.c_str()) != 0) return false;
+    unlink(temp_name.c_str());
+    return true;
+}
+
 // Opens an existing regular file for writing over it without emptying it,
 // keeping what it holds; false when it is not one or that cannot be kept.
 bool open_keeping_contents(const char *file_name)
@@ -200,7 +233,9 @@ bool commit_replacement()
     if (fsync(s.fd.get()) != 0) return false;
     if (fchmod(s.fd.get(), s.mode) != 0) return false;
     if (!s.fd.close()) return false;
-    if (rename(s.temp.path().c_str(), s.target.c_str()) != 0) return false;
+    if (s.new_only ? !rename_to_new_name(s.temp.path(), s.target)
+                   : rename(s.temp.path().c_str(), s.target.c_str()) != 0)
+        return false;
     s.temp.commit();
     sync_directory(s.directory);
     return true;
@@ -255,6 +290,7 @@ void reset_stream()
     s.directory.clear();
     s.mode = 0;
     s.sync = false;
+    s.new_only = false;
     s.failed = false;
     s.used = 0;
 }
@@ -273,6 +309,18 @@ int file_open_write(const char *file_name)
         opened = open_replacement(target, st);
     if (!opened) opened = open_in_place(file_name);
     if (!opened) {
+        reset_stream();
+        message_write("Cannot open file for writing");
+        return FILE_ERROR;
+    }
+    return FILE_OK;
+}
+
+int file_open_new_private(const char *file_name)
+{
+    reset_stream();
+    hold_write_signals();
+    if (!open_new_private(file_name)) {
         reset_stream();
         message_write("Cannot open file for writing");
         return FILE_ERROR;

@@ -28,12 +28,15 @@ int write_lines(const Buffer *b)
 
 }  // namespace
 
-int write_buffer(const char *file_name)
+namespace {
+
+// Writes the current buffer through the file opened by `open`.
+int write_buffer_with(int (*open)(const char *), const char *file_name)
 {
     int s = prepare_crypt();
     if (s != TRUE) return s;
     term.keyboard_close();
-    if (file_open_write(file_name) != FILE_OK) {
+    if (open(file_name) != FILE_OK) {
         term.keyboard_open();
         return FALSE;
     }
@@ -52,6 +55,12 @@ int write_buffer(const char *file_name)
     term.keyboard_open();
     return ok ? TRUE : FALSE;
 }
+
+}  // namespace
+
+int write_buffer(const char *file_name) { return write_buffer_with(file_open_write, file_name); }
+
+int write_new_private_file(const char *file_name) { return write_buffer_with(file_open_new_private, file_name); }
 
 int write_file(int f, int n)
 {

@@ -503,10 +503,11 @@ TEST_F(LoopDeathTest, QuickExitStopsAtAFailedSaveAndKeepsTheCurrentBuffer)
     EXPECT_EQ(current_window->buffer, current_buffer);
 }
 
-// One unwritable buffer does not stop the others from being saved, and the
-// exit status then says that changes were lost; the unwritable buffer's text
-// is kept in "velmo.save" in the current directory.
-TEST_F(LoopDeathTest, EmergencyExitSavesEveryBufferItCan)
+// Nothing is written over a buffer's file: the text of every changed buffer
+// goes to a rescue file, one without a usable directory of its own to
+// "velmo.save" in the current directory; the status is 0 when every text was
+// kept.
+TEST_F(LoopDeathTest, EmergencyExitRescuesEveryChangedBufferAndWritesNoFile)
 {
     TempDir dir;
     changed_file_buffer("main text", "/nonexistent-dir/velmo/a.txt");
@@ -515,20 +516,26 @@ TEST_F(LoopDeathTest, EmergencyExitSavesEveryBufferItCan)
     append_line(other, "other text");
     velmo::strncpy(other->file_name, dir.file("b.txt").c_str(), FILE_NAME_SIZE - 1);
     other->flags |= BUFFER_CHANGED;
+    Buffer *unchanged = find_buffer("unchanged", TRUE, 0);
+    velmo::strncpy(unchanged->file_name, dir.file("c.txt").c_str(), FILE_NAME_SIZE - 1);
+    std::ofstream(dir.file("b.txt")) << "on disk\n";
     EXPECT_EXIT(
         {
             if (chdir(dir.path.c_str()) != 0) _exit(99);
             emergency_exit(SIGHUP);
         },
-        ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(slurp(dir.file("b.txt")), "other text\n");
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(dir.file("b.txt")), "on disk\n");
+    EXPECT_EQ(slurp(dir.file("b.txt.save")), "other text\n");
     EXPECT_EQ(slurp(dir.file("velmo.save")), "main text\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("c.txt.save")));
 }
 
-TEST_F(LoopDeathTest, EmergencyExitAsksNothingAndLeavesWithZeroWhenAllIsSaved)
+TEST_F(LoopDeathTest, EmergencyExitAsksNothing)
 {
     TempDir dir;
     changed_file_buffer("text", dir.file("e.txt"));
+    current_buffer->flags |= BUFFER_TRUNCATED;  // save-file would ask about this one
     // No key is queued: a question would be answered by the fake's abort key
     // and be counted as an exhausted read.
     EXPECT_EXIT(
@@ -536,7 +543,26 @@ TEST_F(LoopDeathTest, EmergencyExitAsksNothingAndLeavesWithZeroWhenAllIsSaved)
             emergency_exit(SIGTERM);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(slurp(dir.file("e.txt")), "text\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("e.txt")));
+    EXPECT_EQ(slurp(dir.file("e.txt.save")), "text\n");
+}
+
+// A changed buffer whose text cannot be kept anywhere (a CRYPT buffer with
+// no key, as nobody can type one) makes the exit status 1.
+TEST_F(LoopDeathTest, EmergencyExitThatLosesATextLeavesWithOne)
+{
+    TempDir dir;
+    changed_file_buffer("secret", dir.file("k.txt"));
+    current_buffer->modes |= MODE_CRYPT;
+    current_buffer->crypt_key[0] = '\0';
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.path.c_str()) != 0) _exit(99);
+            emergency_exit(SIGHUP);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("k.txt.save")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("velmo.save")));
 }
 
 TEST_F(LoopDeathTest, HangUpSignalIsRecordedAndASecondOneDuringTheSaveExitsAtOnce)
@@ -568,7 +594,7 @@ TEST_F(LoopDeathTest, HangUpDuringAMacroReplayIsActedOnAtOnce)
             get_raw_key();
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(slurp(dir.file("m.txt")), "text\n");
+    EXPECT_EQ(slurp(dir.file("m.txt.save")), "text\n");
 }
 
 TEST_F(Loop, NoKeyIsReadDuringTheEmergencySave)

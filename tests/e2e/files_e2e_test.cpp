@@ -76,9 +76,10 @@ TEST(FilesE2e, SavingLeavesTheScreenAsItWas)
     EXPECT_EQ(s.read_file("a.txt"), "1alpha\nsecond\n");
 }
 
-// The hang-up save goes through the same replacement: the link stays a
-// link, the target keeps its permission bits, no temporary file is left.
-TEST(FilesE2e, HangupSaveKeepsLinkAndPermissions)
+// A hang-up with a buffer read through a symbolic link leaves the link, its
+// target and the target's permission bits alone: the text goes to a private
+// rescue file beside the link, and no temporary file is left.
+TEST(FilesE2e, HangUpLeavesALinkedFileAndItsTargetAlone)
 {
     SessionOptions o;
     o.files = {{"target.txt", "one\n"}};
@@ -95,12 +96,16 @@ TEST(FilesE2e, HangupSaveKeepsLinkAndPermissions)
     s.signal(SIGHUP);
     int status = -1;
     ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
-    EXPECT_EQ(s.read_file("target.txt"), "Xone\n");
+    EXPECT_EQ(s.read_file("target.txt"), "one\n");
+    EXPECT_EQ(s.read_file("link.txt.save"), "Xone\n");
     struct stat st {};
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
+    ASSERT_EQ(lstat((s.dir() + "/link.txt.save").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     for (const auto &e : std::filesystem::directory_iterator(s.dir()))
         EXPECT_EQ(e.path().filename().string().find(".velmo-"), std::string::npos);
 }

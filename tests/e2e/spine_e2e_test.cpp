@@ -1,6 +1,8 @@
 // The editor as a whole: starting, typing, leaving, and the emergency save.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <signal.h>
 
@@ -167,9 +169,10 @@ TEST(Spine, UnboundControlKeyBeepsAndSaysSo)
     EXPECT_NE(s.output().find('\a'), std::string::npos);
 }
 
-// A hang-up or termination saves every changed file buffer, releases the
-// locks and leaves with status 0.
-TEST(Spine, HangUpAndTerminationSaveChangedFileBuffers)
+// A hang-up or termination writes no file over: the text of each changed
+// buffer goes to "<file>.save" beside its file, private to the user; the
+// locks are released and the status is 0.
+TEST(Spine, HangUpAndTerminationRescueChangedBuffersAndLeaveTheFiles)
 {
     struct Case {
         const char *what;
@@ -196,19 +199,22 @@ TEST(Spine, HangUpAndTerminationSaveChangedFileBuffers)
         int status = -1;
         ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(s.read_file("a.txt"), "Xone\ntwo\n");
+        EXPECT_EQ(s.read_file("a.txt"), "one\ntwo\n");
+        EXPECT_EQ(s.read_file("a.txt.save"), "Xone\ntwo\n");
+        struct stat st {};
+        ASSERT_EQ(stat((s.dir() + "/a.txt.save").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
         EXPECT_EQ(s.read_file("b.txt"), "untouched\n");
+        EXPECT_FALSE(s.file_exists("b.txt.save"));
         EXPECT_FALSE(has_lock_file(s));
         EXPECT_TRUE(s.tty_canonical());
     }
 }
 
-// A changed buffer that the hang-up save cannot put into its own file (it
-// has none, or the file cannot be written) is not lost: its text goes to
-// "<file>.save" beside the file, else to "velmo.save" in the current
-// directory, under a name no file has yet. The exit status says that a buffer
-// was left unsaved.
-TEST(Spine, HangUpKeepsTheTextOfBuffersThatCannotBeSaved)
+// A changed buffer without a file of its own to go beside (no file name, a
+// missing directory) goes to "velmo.save" in the current directory; names
+// that are taken are passed over.
+TEST(Spine, HangUpRescuesBuffersWithoutAPlaceOfTheirOwn)
 {
     struct Case {
         const char *what;
@@ -216,10 +222,12 @@ TEST(Spine, HangUpKeepsTheTextOfBuffersThatCannotBeSaved)
         std::vector<std::string> args;
         const char *keys;    // the change
         const char *rescue;  // where its text is found
+        const char *a_rescue;  // where the text of a.txt is found
     } cases[] = {
-        {"no file name", {}, {}, "scratch", "velmo.save"},
-        {"a file in a missing directory", {}, {"nodir/x.txt"}, "lost?", "velmo.save"},
-        {"velmo.save taken", {{"velmo.save", "older\n"}}, {}, "scratch", "velmo.save.1"},
+        {"no file name", {}, {}, "scratch", "velmo.save", "a.txt.save"},
+        {"a file in a missing directory", {}, {"nodir/x.txt"}, "lost?", "velmo.save", "a.txt.save"},
+        {"names taken", {{"velmo.save", "older\n"}, {"a.txt.save", "older\n"}}, {}, "scratch", "velmo.save.1",
+         "a.txt.save.1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,17 +246,60 @@ TEST(Spine, HangUpKeepsTheTextOfBuffersThatCannotBeSaved)
         s.signal(SIGHUP);
         int status = -1;
         ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
-        EXPECT_EQ(status, 1);
-        EXPECT_EQ(s.read_file("a.txt"), "Aone\n");
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(s.read_file("a.txt"), "one\n");
+        EXPECT_EQ(s.read_file(c.a_rescue), "Aone\n");
         EXPECT_EQ(s.read_file(c.rescue), std::string(c.keys) + "\n");
         if (!c.files.empty()) {
             EXPECT_EQ(s.read_file("velmo.save"), "older\n");
+            EXPECT_EQ(s.read_file("a.txt.save"), "older\n");
         }
     }
 }
 
+// The next time the file is opened, the message line points to the rescue
+// file, also for the first file of the command line once the first screen
+// is drawn.
+TEST(Spine, OpeningAFileWithANewerRescueFileSaysSo)
+{
+    SessionOptions o;
+    o.files = {{"notes.txt", "one\n"}};
+    o.args = {"notes.txt"};
+    std::string rescued;
+    {
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_row(0, "one")) << s.screen();
+        s.keys("X");
+        ASSERT_TRUE(s.wait_for_row(0, "Xone")) << s.screen();
+        s.settle();
+        s.signal(SIGHUP);
+        int status = -1;
+        ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+        rescued = s.read_file("notes.txt.save");
+        EXPECT_EQ(rescued, "Xone\n");
+    }
+    {
+        // The file itself has gone since: any rescue file is the newer.
+        SessionOptions later;
+        later.files = {{"notes.txt.save", rescued}};
+        later.args = {"notes.txt"};
+        Session s(later);
+        ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+        EXPECT_TRUE(s.wait_for_row(MESSAGE_ROW, "(A rescued version was saved as notes.txt.save)")) << s.screen();
+    }
+    SessionOptions found;
+    found.files = {{"notes.txt", "one\n"}, {"notes.txt.save", rescued}};
+    Session s(found);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (s.dir() + "/notes.txt").c_str(), long_ago, 0), 0);
+    s.keys("^X^Fnotes.txt^M");
+    ASSERT_TRUE(s.wait_for_row(0, "one")) << s.screen();
+    EXPECT_TRUE(s.wait_for_row(MESSAGE_ROW, "(A rescued version was saved as notes.txt.save)")) << s.screen();
+}
+
 // Closing a terminal sends a hang-up from the kernel and another from the
-// shell; the second must not cut the save of a large file short.
+// shell; the second must not cut the rescue of a large buffer short.
 TEST(Spine, ASecondHangUpDuringTheSaveDoesNotStopIt)
 {
     std::string big;
@@ -268,7 +319,8 @@ TEST(Spine, ASecondHangUpDuringTheSaveDoesNotStopIt)
     int status = -1;
     ASSERT_TRUE(s.wait_exit(&status, 20000)) << s.screen();
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(s.read_file("big.txt"), "X" + big);
+    EXPECT_EQ(s.read_file("big.txt"), big);
+    EXPECT_EQ(s.read_file("big.txt.save"), "X" + big);
     EXPECT_FALSE(has_lock_file(s));
 }
 
