@@ -1,5 +1,9 @@
 // Writing buffers to files: write-file, save-file, change-file-name and
 // write_buffer.
+#include <sys/stat.h>
+
+#include <cstring>
+
 #include "buffers/buffer.hpp"
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
@@ -62,11 +66,41 @@ int write_buffer(const char *file_name) { return write_buffer_with(file_open_wri
 
 int write_new_private_file(const char *file_name) { return write_buffer_with(file_open_new_private, file_name); }
 
+namespace {
+
+// True when `name` is an existing file other than the current buffer's own
+// (the same file under another name counts as its own).
+bool another_existing_file(const char *name)
+{
+    struct stat target, own;
+    if (stat(name, &target) != 0) return false;
+    const char *own_name = current_buffer->file_name;
+    if (own_name[0] == '\0') return true;
+    if (strcmp(own_name, name) == 0) return false;
+    return stat(own_name, &own) != 0 || own.st_dev != target.st_dev || own.st_ino != target.st_ino;
+}
+
+// Asks before write-file typed at the keyboard writes over another file;
+// from a command line or macro it writes unasked, so scripts keep working.
+int confirm_overwrite(const char *name)
+{
+    if (command_line_mode || !another_existing_file(name)) return TRUE;
+    int answer = ask_yes_no("File exists, overwrite");
+    if (answer == TRUE) return TRUE;
+    if (answer == ABORT) term.beep();
+    message_write("(Aborted)");
+    return answer;
+}
+
+}  // namespace
+
 int write_file(int f, int n)
 {
     if (restricted) return refuse_restricted();
     char name[FILE_NAME_SIZE];
     int s = reply("Write file: ", name, FILE_NAME_SIZE);
+    if (s != TRUE) return s;
+    s = confirm_overwrite(name);
     if (s != TRUE) return s;
     s = write_buffer(name);
     if (s == TRUE) {

@@ -225,4 +225,24 @@ TEST(FilesE2e, NulBytesShowAsCaretAtAndAreSaved)
     EXPECT_EQ(s.read_file("n.bin"), "Xa" + nul + "b" + nul + nul + "\n" + nul + "\n");
 }
 
+// ^X^W with the name of another existing file asks first; n writes nothing.
+TEST(FilesE2e, WriteFileOverAnotherFileAsksFirst)
+{
+    SessionOptions o;
+    o.files = {{"a.txt", "alpha\n"}, {"b.txt", "beta\n"}};
+    o.args = {"a.txt"};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(0, "alpha")) << s.screen();
+    s.keys("^X^Wb.txt<CR>");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "File exists, overwrite (y/n)?")) << s.screen();
+    s.keys("n");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Aborted)")) << s.screen();
+    EXPECT_EQ(s.read_file("b.txt"), "beta\n");
+    s.keys("^X^Wb.txt<CR>");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "File exists, overwrite (y/n)?")) << s.screen();
+    s.keys("y");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "(Wrote 1 line)")) << s.screen();
+    EXPECT_EQ(s.read_file("b.txt"), "alpha\n");
+}
+
 }  // namespace

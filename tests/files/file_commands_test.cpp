@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -372,6 +373,63 @@ TEST_F(FileCommandsTest, WriteFileNamesTheBuffer)
     EXPECT_STREQ(current_buffer->file_name, dir.file("w").c_str());
     EXPECT_EQ(current_buffer->flags & BUFFER_CHANGED, 0);
     EXPECT_EQ(get_file(dir.file("w")), "w\n");
+}
+
+// write-file typed at the keyboard asks before writing over a file other
+// than the buffer's own; n or the abort key write nothing.
+TEST_F(FileCommandsTest, WriteFileAsksBeforeWritingOverAnotherFile)
+{
+    struct Case {
+        const char *what;
+        const char *target;  // below dir; "own" is the buffer's file, "link" a link to it
+        const char *keys;    // typed after the name
+        int result;
+        bool asked;
+        bool written;
+    } cases[] = {
+        {"new file", "new", "", TRUE, false, true},
+        {"another file, y", "other", "y", TRUE, true, true},
+        {"another file, n", "other", "n", FALSE, true, false},
+        {"another file, abort", "other", "\x07", ABORT, true, false},
+        {"another file, other keys then y", "other", "xY", TRUE, true, true},
+        {"its own file", "own", "", TRUE, false, true},
+        {"its own file by another name", "link", "", TRUE, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.file("new"));
+        put_file(dir.file("other"), "other text\n");
+        put_file(dir.file("own"), "own text\n");
+        std::filesystem::remove_all(dir.file("link"));
+        ASSERT_EQ(symlink("own", dir.file("link").c_str()), 0);
+        set_text("buffer text");
+        velmo::strncpy(current_buffer->file_name, dir.file("own").c_str(), FILE_NAME_SIZE - 1);
+        current_buffer->flags |= BUFFER_CHANGED;
+        fake.queue(dir.file(c.target) + "\r" + c.keys);
+        fake.output.clear();
+        EXPECT_EQ(write_file(FALSE, 1), c.result);
+        EXPECT_EQ(fake.output.find("File exists, overwrite (y/n)? ") != std::string::npos, c.asked);
+        if (c.written) {
+            EXPECT_EQ(get_file(dir.file(c.target)), "buffer text\n");
+            EXPECT_STREQ(current_buffer->file_name, dir.file(c.target).c_str());
+        } else {
+            EXPECT_EQ(message_line(), "(Aborted)");
+            EXPECT_EQ(get_file(dir.file("other")), "other text\n");
+            EXPECT_STREQ(current_buffer->file_name, dir.file("own").c_str());
+            EXPECT_NE(current_buffer->flags & BUFFER_CHANGED, 0);
+        }
+        EXPECT_TRUE(fake.input.empty());
+    }
+}
+
+// From a command line (a macro, a start-up file) write-file asks nothing.
+TEST_F(FileCommandsTest, WriteFileFromACommandLineWritesOverUnasked)
+{
+    put_file(dir.file("other"), "other text\n");
+    set_text("buffer text");
+    EXPECT_EQ(execute_line(("write-file " + dir.file("other")).c_str()), TRUE);
+    EXPECT_EQ(get_file(dir.file("other")), "buffer text\n");
+    EXPECT_EQ(message_line(), "(Wrote 1 line)");
 }
 
 }  // namespace
