@@ -105,9 +105,11 @@ void fill_run(char *to, const char *bytes, int32_t n, int c)
 }
 
 // Inserts at the end of the buffer: a new last line holding the n bytes.
-// Another window whose top was the end of the buffer now starts at the new
-// line, which would otherwise lie above it, out of sight; its point stays at
-// the end, after the new text.
+// Every window whose top was the end of the buffer (an empty buffer, say)
+// now starts at the new line, which would otherwise lie above it, out of
+// sight; the current window too, as a line break put in before the next
+// redraw (insert-string "ab~ncd") would otherwise leave the first line above
+// its top. Another window's point stays at the end, after the new text.
 int insert_at_buffer_end(const char *bytes, int32_t n, int c)
 {
     Line *header = current_window->dot_line;
@@ -116,7 +118,7 @@ int insert_at_buffer_end(const char *bytes, int32_t n, int c)
     link_before(line, header);
     fill_run(line->text, bytes, n, c);
     for (Window *w = window_list; w != nullptr; w = w->next)
-        if (w != current_window && w->top_line == header) w->top_line = line;
+        if (w->top_line == header) w->top_line = line;
     current_window->dot_line = line;
     current_window->dot_offset = n;
     return TRUE;

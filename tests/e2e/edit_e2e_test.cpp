@@ -60,3 +60,30 @@ TEST(EditE2E, ClosingBraceInCmodeLinesUpWithItsOpener)
     EXPECT_EQ(s.cursor_row(), 2);
     EXPECT_EQ(s.cursor_col(), 9);
 }
+
+// insert-string with a line break in a new, empty buffer keeps the first
+// line on the top row, as typing the same text does.
+TEST(EditE2E, InsertStringWithALineBreakKeepsTheFirstLineInView)
+{
+    struct Case {
+        const char *what;
+        const char *keys;
+        const char *first;
+        const char *second;
+    } cases[] = {
+        {"reply with Return", "M-xinsert-string<CR>ab<CR>cd<ESC>", "ab", "cd"},
+        {"command line", "M-xexecute-command-line<CR>insert-string a~nb<CR>", "a", "b"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+        s.keys(c.keys);
+        ASSERT_TRUE(s.wait_for_row(1, c.second)) << s.screen();
+        EXPECT_EQ(s.row(0), c.first) << s.screen();
+        s.keys("^L");
+        s.settle();
+        EXPECT_EQ(s.row(0), c.first) << s.screen();
+        EXPECT_EQ(s.row(22).find("Bot"), std::string::npos) << s.screen();
+    }
+}

@@ -1,6 +1,9 @@
 // Mode commands, the fill column, the position report, message-line
 // commands and string insertion.
 #include "command/commands.hpp"
+#include "display/screen.hpp"
+#include "macro/command_line.hpp"
+#include "support/fake_terminal.hpp"
 #include "edit_cases.hpp"
 
 using namespace edit_cases;
@@ -145,6 +148,64 @@ TEST_F(ModesTest, InsertStringInViewModeFails)
     fake.queue("AB\x1b");
     EXPECT_EQ(run(insert_string), FALSE);
     EXPECT_EQ(show(), "|xyz");
+}
+
+}  // namespace
+
+namespace {
+
+// A line break put in by insert-string on the window's top line keeps the
+// top line where the text starts, as typing the same keys does: in a new
+// empty buffer the first line stays on the first row.
+class InsertStringTopLine : public ::testing::Test {
+protected:
+    void SetUp() override { fresh_editor(); }
+};
+
+TEST_F(InsertStringTopLine, NewEmptyBufferKeepsItsFirstLineOnTop)
+{
+    struct Case {
+        const char *what;
+        const char *keys;  // queued for the prompt; empty: the command line below
+        const char *line;  // the command line
+    } cases[] = {
+        {"reply with Return", "ab\rcd\x1b", nullptr},
+        {"command line", "", "insert-string a~nb"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_editor();
+        update(TRUE);
+        if (c.line != nullptr) {
+            ASSERT_EQ(execute_line(c.line), TRUE);
+        } else {
+            fake.queue(c.keys);
+            ASSERT_EQ(insert_string(FALSE, 1), TRUE);
+        }
+        update(FALSE);
+        EXPECT_EQ(current_window->top_line, current_buffer->header->next);
+        EXPECT_EQ(fake.row(0), c.line != nullptr ? "a" : "ab");
+        EXPECT_EQ(fake.row(1), c.line != nullptr ? "b" : "cd");
+        EXPECT_EQ(fake.row(22).find("Bot"), std::string::npos) << fake.row(22);
+    }
+}
+
+// In a longer buffer, a line break put in on the window's top line keeps the
+// start of that line on the top row.
+TEST_F(InsertStringTopLine, LineBreakOnTheTopLineOfALongerBuffer)
+{
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
+    set_text(text);
+    current_window->top_line = nth_line(current_buffer, 20);
+    set_point(20, 4);
+    update(TRUE);
+    ASSERT_EQ(fake.row(0), "line 20");
+    ASSERT_EQ(execute_line("insert-string X~nY"), TRUE);
+    update(FALSE);
+    EXPECT_EQ(fake.row(0), "lineX");
+    EXPECT_EQ(fake.row(1), "Y 20");
+    EXPECT_EQ(fake.row(2), "line 21");
 }
 
 }  // namespace
