@@ -23,13 +23,14 @@ namespace {
 constexpr int CANDIDATE_SIZE = 128;
 char candidate[CANDIDATE_SIZE];  // the result of the last search
 
-// True when the file opens for reading and is not a directory.
+// True when the file opens for reading and is a regular file. The open
+// does not block, so a FIFO along the way cannot hang the search.
 bool can_open(const char *path)
 {
-    int fd = open(path, O_RDONLY);
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     close(fd);
     return ok;
 }

@@ -21,8 +21,10 @@ extern char *line_buffer;     // the line last read, NUL-terminated; null when n
 extern size_t line_capacity;  // bytes allocated for line_buffer
 extern int32_t line_length;   // bytes of the line last read, without the NUL
 
-// FILE_OK, FILE_NOT_FOUND without a message, or FILE_ERROR after a message
-// when the file opened is refused (restricted_files.hpp).
+// FILE_OK; FILE_NOT_FOUND without a message; FILE_ERROR after a message when
+// the file opened is refused (restricted_files.hpp), or after "(<name> is a
+// FIFO, not read)" (or a socket, a character or block device): such a file
+// is never read, as it could block the editor or never end.
 int file_open_read(const char *file_name);
 // FILE_OK, or FILE_ERROR after "Cannot open file for writing" or the refusal.
 int file_open_write(const char *file_name);

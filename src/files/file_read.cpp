@@ -4,6 +4,7 @@
 // kept, NUL bytes included, so a file written back unchanged is the file
 // that was read; both reading modes (read_by_char) give the same lines.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -99,14 +100,46 @@ bool start_line_buffer()
     return line_buffer != nullptr;
 }
 
+// What a file that is not a file of text is ("a FIFO"), or null for a
+// regular file or a directory (whose read fails as a read error).
+const char *special_kind(mode_t mode)
+{
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return nullptr;
+}
+
+// A FIFO, socket or device would block the reader or never end: it is not
+// read, and the message line says so.
+int refuse_special(const char *file_name, mode_t mode)
+{
+    message_write("(%s is %s, not read)", file_name, special_kind(mode));
+    return FILE_ERROR;
+}
+
 }  // namespace
 
 int file_open_read(const char *file_name)
 {
-    int fd = ::open(file_name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FILE_NOT_FOUND;
-    if (read_refused(fd, file_name)) { ::close(fd); return FILE_ERROR; }
-    in.fd.reset(fd);
+    // Opened without blocking, so that a FIFO without a writer cannot hang
+    // the editor; what was opened is then looked at before anything is read.
+    int fd = ::open(file_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat st;
+        // A socket cannot be opened at all; say what it is all the same.
+        if (errno == ENXIO && stat(file_name, &st) == 0 && special_kind(st.st_mode) != nullptr)
+            return refuse_special(file_name, st.st_mode);
+        return FILE_NOT_FOUND;
+    }
+    UniqueFd opened(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0) return FILE_NOT_FOUND;
+    if (special_kind(st.st_mode) != nullptr) return refuse_special(file_name, st.st_mode);
+    if (read_refused(fd, file_name)) return FILE_ERROR;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    in.fd = std::move(opened);
     in.pos = in.end = 0;
     in.error = false;
     in.at_end = false;
@@ -153,6 +186,6 @@ int file_close()
 
 int file_exists(const char *file_name)
 {
-    UniqueFd fd(::open(file_name, O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(file_name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     return fd.valid() ? TRUE : FALSE;
 }

@@ -20,6 +20,8 @@
 #include "files/lock.hpp"
 #include "files/rescue_file.hpp"
 
+int read_warning = FALSE;
+
 namespace {
 
 void link_after(Line *line, Line *after)
@@ -71,9 +73,13 @@ void report_lines(Buffer *b, int status, const char *what, long count, bool plur
 int read_lines(Buffer *b, const char *file_name)
 {
     int opened = file_open_read(file_name);
+    if (opened == FILE_ERROR) {  // refused, or not a file that can be read: it has said why
+        read_warning = TRUE;
+        return FILE_ERROR;
+    }
     if (opened != FILE_OK) {
-        if (opened == FILE_NOT_FOUND) message_write("(New file)");  // a refused file has said why
-        return opened;
+        message_write("(New file)");
+        return FILE_NOT_FOUND;
     }
     message_write("(Reading file)");
     struct stat st {};
@@ -105,8 +111,6 @@ void tell_of_rescue_file(const char *file_name)
 }
 
 }  // namespace
-
-int read_warning = FALSE;
 
 int read_into_buffer(const char *file_name, int lock)
 {
@@ -167,7 +171,9 @@ int insert_file_text(const char *file_name)
     Window *w = current_window;
     b->flags = (b->flags | BUFFER_CHANGED) & ~BUFFER_INVISIBLE;
     mark_buffer_windows(b, WINDOW_MODE);  // the mode lines show the change even when the insert fails
-    if (file_open_read(file_name) != FILE_OK) {
+    int opened = file_open_read(file_name);
+    if (opened == FILE_ERROR) return FALSE;  // it said why
+    if (opened != FILE_OK) {
         message_write("(No such file)");
         return FALSE;
     }

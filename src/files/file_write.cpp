@@ -211,8 +211,11 @@ bool open_keeping_contents(const char *file_name)
 bool open_in_place(const char *file_name)
 {
     if (open_keeping_contents(file_name)) return true;
-    int fd = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Without blocking: a FIFO that nothing reads fails at once instead of
+    // waiting for a reader. Once open, writes wait for the reader as usual.
+    int fd = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat st;
     WriteStream &s = out_stream;
     s.fd.reset(fd);

@@ -245,4 +245,63 @@ TEST(FilesE2e, WriteFileOverAnotherFileAsksFirst)
     EXPECT_EQ(s.read_file("b.txt"), "alpha\n");
 }
 
+// A FIFO or a link to /dev/zero named on the command line is refused with a
+// message: the editor neither blocks nor spins, and stays usable.
+TEST(FilesE2e, FilesThatAreNotFilesAreRefusedAtStartUp)
+{
+    struct Case {
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {"f", "(f is a FIFO, not read)"},
+        {"z", "(z is a character device, not read)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionOptions o;
+        // The special file must exist before the editor starts: make it in a
+        // directory of our own and let the editor find it by an absolute name.
+        std::string dir = "/tmp/velmo-special-" + std::to_string(getpid());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directory(dir);
+        std::string path = dir + "/" + c.name;
+        if (std::string(c.name) == "f") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        } else {
+            ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+        }
+        o.args = {path};
+        Session s(o);
+        std::string message = std::string(c.message).replace(1, 1, path);
+        ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, message, 3000)) << s.screen();
+        EXPECT_TRUE(s.wait_for([&] { return s.row(MODE_ROW).find(path) != std::string::npos; }, 3000)) << s.screen();
+        EXPECT_EQ(s.row(MESSAGE_ROW), message) << s.screen();  // it outlasts the first screen
+        s.keys("typed");
+        EXPECT_TRUE(s.wait_for_row(0, "typed", 3000)) << s.screen();
+        s.keys("^X^C");
+        ASSERT_TRUE(s.wait_for_text("Modified buffers exist", 3000)) << s.screen();
+        s.keys("y");
+        int status = -1;
+        EXPECT_TRUE(s.wait_exit(&status, 3000)) << s.screen();
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// Saving to a FIFO that nothing reads fails at once with a message; the
+// buffer stays changed and the editor goes on.
+TEST(FilesE2e, SavingToAFifoNobodyReadsFailsAtOnce)
+{
+    Session s;
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    ASSERT_EQ(mkfifo((s.dir() + "/pipe").c_str(), 0644), 0);
+    s.keys("text");
+    ASSERT_TRUE(s.wait_for_row(0, "text")) << s.screen();
+    s.keys("^X^Wpipe<CR>");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "File exists, overwrite (y/n)?", 3000)) << s.screen();
+    s.keys("y");
+    ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, "Cannot open file for writing", 3000)) << s.screen();
+    s.keys("more");
+    EXPECT_TRUE(s.wait_for_row(0, "textmore", 3000)) << s.screen();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "buffers/buffer.hpp"
@@ -79,6 +80,25 @@ TEST_F(FileCommandsTest, ReadErrorIsReportedAndTruncates)
     EXPECT_EQ(read_into_buffer(dir.path().c_str(), FALSE), FALSE);  // a directory opens but cannot be read
     EXPECT_EQ(message_line(), "(I/O ERROR, Read 0 lines)");
     EXPECT_NE(current_buffer->flags & BUFFER_TRUNCATED, 0);
+}
+
+// A FIFO named as a file to read is not read: the buffer stays empty and
+// keeps the name, and inserting it inserts nothing.
+TEST_F(FileCommandsTest, FifoIsNotReadAndTheBufferKeepsItsName)
+{
+    ASSERT_EQ(mkfifo(dir.file("notes").c_str(), 0644), 0);
+    set_text("old text");
+    EXPECT_EQ(read_into_buffer(dir.file("notes").c_str(), FALSE), FALSE);
+    EXPECT_EQ(message_line(), "(" + dir.file("notes") + " is a FIFO, not read)");
+    EXPECT_EQ(buffer_text(), "");
+    EXPECT_STREQ(current_buffer->file_name, dir.file("notes").c_str());
+    EXPECT_EQ(current_buffer->flags & (BUFFER_TRUNCATED | BUFFER_CHANGED), 0);
+    EXPECT_TRUE(read_warning);
+
+    set_text("a");
+    EXPECT_EQ(insert_file_text(dir.file("notes").c_str()), FALSE);
+    EXPECT_EQ(message_line(), "(" + dir.file("notes") + " is a FIFO, not read)");
+    EXPECT_EQ(buffer_text(), "a");
 }
 
 TEST_F(FileCommandsTest, DiscardChangesAnsweredNoKeepsTheText)

@@ -2,6 +2,12 @@
 // length or bytes, in both reading modes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -183,6 +189,62 @@ TEST(FileIo, EmptyLineWritesOneLineBreak)
     TempDir dir;
     write_lines(dir.file("e"), {""});
     EXPECT_EQ(get_file(dir.file("e")), "\n");
+}
+
+// A FIFO, a socket or a device is never read (it could block the editor or
+// never end); the open says what it is and does not wait.
+TEST(FileIo, FilesThatAreNotFilesAreRefusedWithoutBlocking)
+{
+    fresh_editor();
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero").c_str()), 0);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::string sock_path = dir.file("sock");
+    ASSERT_LT(sock_path.size(), sizeof address.sun_path);
+    strcpy(address.sun_path, sock_path.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<struct sockaddr *>(&address), sizeof address), 0);
+    struct Case {
+        std::string path;
+        std::string kind;
+    } cases[] = {
+        {dir.file("fifo"), "a FIFO"},
+        {dir.file("zero"), "a character device"},
+        {"/dev/null", "a character device"},
+        {sock_path, "a socket"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(file_open_read(c.path.c_str()), FILE_ERROR);
+        EXPECT_EQ(fake.row(23), "(" + c.path + " is " + c.kind + ", not read)");
+        EXPECT_EQ(file_close(), FILE_OK);
+    }
+    close(sock);
+    EXPECT_EQ(file_exists(dir.file("fifo").c_str()), TRUE);  // it does exist, and the test did not block
+}
+
+// Writing to a FIFO or a character device is allowed; a FIFO that nothing
+// reads fails at once instead of waiting for a reader.
+TEST(FileIo, WritingToAFifoOrADevice)
+{
+    fresh_editor();
+    TempDir dir;
+    std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(file_open_write(fifo.c_str()), FILE_ERROR);
+    EXPECT_EQ(fake.row(23), "Cannot open file for writing");
+
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    write_lines(fifo, {"through", "the pipe"});
+    char got[64] = {};
+    EXPECT_EQ(read(reader, got, sizeof got - 1), 17);
+    EXPECT_STREQ(got, "through\nthe pipe\n");
+    close(reader);
+
+    write_lines("/dev/null", {"gone"});
 }
 
 }  // namespace
