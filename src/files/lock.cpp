@@ -69,12 +69,38 @@ std::string shown_identity(const char *raw)
     return out;
 }
 
-void show_lock_error(const char *text)
+// Why the last lock operation failed: the system's message for the error
+// it met (taken at once, so no later call can change it), or what was found
+// in place of a lock file.
+const char *failure_reason = nullptr;
+
+const char *system_message(int error)
 {
     // strerror invents a text for a number it does not know; this does not.
-    const char *system = strerrordesc_np(errno);
-    if (system == nullptr) system = "(can not get system error message)";
-    message_write("%s - %s", text, system);
+    const char *system = strerrordesc_np(error);
+    return system != nullptr ? system : "(can not get system error message)";
+}
+
+const char *fail(const char *text, int error)
+{
+    failure_reason = system_message(error);
+    return text;
+}
+
+// What stands at the lock path instead of a regular file.
+const char *not_regular(mode_t mode)
+{
+    if (S_ISLNK(mode)) failure_reason = "it is a symbolic link";
+    else if (S_ISFIFO(mode)) failure_reason = "it is a FIFO";
+    else if (S_ISDIR(mode)) failure_reason = "it is a directory";
+    else if (S_ISSOCK(mode)) failure_reason = "it is a socket";
+    else failure_reason = "it is a device";
+    return "LOCK ERROR: not a regular file";
+}
+
+void show_lock_error(const char *text)
+{
+    message_write("%s - %s", text, failure_reason != nullptr ? failure_reason : "(can not get system error message)");
 }
 
 // Reads a lock file's content into holder_text; false when it holds nothing.
@@ -117,22 +143,25 @@ int ask_for_lock(const char *file_name)
 
 const char *take_lock(const char *file_name)
 {
+    failure_reason = nullptr;
     std::string name = lock_name(file_name);
     struct stat st;
-    if (lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "LOCK ERROR: not a regular file";
+    if (lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return not_regular(st.st_mode);
     mode_t old_mask = umask(0);
     // Non-blocking, and checked again once open: something put in place of
     // the lock file since the test above (a pipe, a device) must not hang us.
     FileDescriptor lock(open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    int error = errno;
     umask(old_mask);
     if (lock.fd < 0) {
-        if (errno == ELOOP) return "LOCK ERROR: not a regular file";
-        if (!refusal_means_unlockable(errno)) return "LOCK ERROR: cannot access lock file";
+        if (error == ELOOP) return not_regular(S_IFLNK);
+        if (!refusal_means_unlockable(error)) return fail("LOCK ERROR: cannot access lock file", error);
         // No lock can be taken here; but a lock file we may only read still
         // names somebody who is editing the file.
         return read_holder(name);
     }
-    if (fstat(lock.fd, &st) != 0 || !S_ISREG(st.st_mode)) return "LOCK ERROR: not a regular file";
+    if (fstat(lock.fd, &st) != 0) return fail("LOCK ERROR: cannot access lock file", errno);
+    if (!S_ISREG(st.st_mode)) return not_regular(st.st_mode);
     if (read_identity(lock.fd)) return holder_text;
     // A lock file that cannot be filled (a full disk) is held all the same:
     // it is removed at the end like any other, and an empty lock file is
@@ -147,10 +176,11 @@ const char *take_lock(const char *file_name)
 
 const char *remove_lock(const char *file_name)
 {
+    failure_reason = nullptr;
     std::string name = lock_name(file_name);
     if (unlink(name.c_str()) == 0) return nullptr;
     if (errno == ENOENT || refusal_means_unlockable(errno)) return nullptr;
-    return "LOCK ERROR: cannot remove lock file";
+    return fail("LOCK ERROR: cannot remove lock file", errno);
 }
 
 int lock_file(const char *file_name)

@@ -209,13 +209,27 @@ TEST_F(LockTest, LockErrorsShowTheSystemMessage)
     }
 }
 
-TEST_F(LockTest, ANumberWithoutASystemMessageSaysSo)
+// Whatever stands at the lock path in place of a regular file is named as
+// the reason, not an error number left over from an earlier call.
+TEST_F(LockTest, WhatStandsInPlaceOfALockFileIsTheReasonShown)
 {
-    std::string file = path("h.txt");
-    ASSERT_EQ(mkdir((file + ".lock~").c_str(), 0755), 0);
-    errno = 99999;  // what is left over when the lock file is a directory
-    EXPECT_EQ(lock_file(file.c_str()), ABORT);
-    EXPECT_EQ(fake.row(23), "LOCK ERROR: not a regular file - (can not get system error message)");
+    struct Case {
+        const char *file;
+        const char *reason;
+    } cases[] = {
+        {"link.txt", "it is a symbolic link"},
+        {"fifo.txt", "it is a FIFO"},
+        {"dir.txt", "it is a directory"},
+    };
+    ASSERT_EQ(symlink(path("elsewhere").c_str(), path("link.txt.lock~").c_str()), 0);
+    ASSERT_EQ(mkfifo(path("fifo.txt.lock~").c_str(), 0666), 0);
+    ASSERT_EQ(mkdir(path("dir.txt.lock~").c_str(), 0755), 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        errno = ENOENT;  // as a failed look-up before would leave it
+        EXPECT_EQ(lock_file(path(c.file).c_str()), ABORT);
+        EXPECT_EQ(fake.row(23), std::string("LOCK ERROR: not a regular file - ") + c.reason);
+    }
 }
 
 TEST_F(LockTest, AFailedRemovalIsShownAndTheOthersAreStillRemoved)
