@@ -388,8 +388,19 @@ TEST_F(SaveTest, WriteRefusedBySignalFailsTheSaveInsteadOfEndingTheEditor)
             signal(SIGXFSZ, SIG_DFL);
             signal(SIGPIPE, SIG_DFL);
             if (c.fifo && fork() == 0) {
-                alarm(10);  // a reader nobody writes to does not outlive the test
-                _exit(close(open(path.c_str(), O_RDONLY)) == 0 ? 0 : 1);
+                // A reader that goes away before it has read the text.
+                int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+                usleep(200000);
+                _exit(close(fd) == 0 ? 0 : 1);
+            }
+            // The save opens the pipe without waiting: let the reader come first.
+            for (int tries = 0; c.fifo && tries < 200; ++tries) {
+                int probe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (probe >= 0) {
+                    close(probe);
+                    break;
+                }
+                usleep(5000);
             }
             struct rlimit limit = {4096, 4096};
             if (!c.fifo) setrlimit(RLIMIT_FSIZE, &limit);
