@@ -19,6 +19,7 @@
 #include "files/heap_room.hpp"
 #include "files/lock.hpp"
 #include "files/rescue_file.hpp"
+#include "files/side_files.hpp"
 
 int read_warning = FALSE;
 
@@ -101,9 +102,17 @@ int prepare_crypt_for(Buffer *b)
     return s;
 }
 
-// Says so when a rescue file newer than the file waits beside it.
-void tell_of_rescue_file(const char *file_name)
+// Says so when an editor died while writing the file in place, leaving its
+// copy of the original, or else when a rescue file newer than the file waits
+// beside it.
+void tell_of_side_files(const char *file_name)
 {
+    std::string backup = dead_backup_of(file_name);
+    if (!backup.empty()) {
+        message_write("(A save was cut short: the file before it is in %s)", backup.c_str());
+        read_warning = TRUE;
+        return;
+    }
     std::string rescued = newer_rescue_file(file_name);
     if (rescued.empty()) return;
     message_write("(A rescued version was saved as %s)", rescued.c_str());
@@ -140,7 +149,7 @@ int read_into_buffer(const char *file_name, int lock)
         term.keyboard_close();
         status = read_lines(b, name.c_str());
         stamp_buffer_file(b);
-        tell_of_rescue_file(name.c_str());
+        tell_of_side_files(name.c_str());
     }
     term.keyboard_open();
     reset_buffer_windows(b);

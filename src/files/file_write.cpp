@@ -15,6 +15,11 @@
 // held is kept in memory, the new text goes over it from the start and the
 // file is cut after it at the close; if a write or the close fails, the old
 // contents are put back, so a full disk does not cost the file its text.
+// Before such a write a synced private copy of the file is made beside it
+// (or in the temporary directory) and removed once the file is whole again,
+// so an editor killed half-way leaves the original behind. Temporary files
+// and copies carry the process id in their names: a later save of the file
+// removes those whose editor is gone (see side_files.hpp).
 //
 // While a file is open for writing, the signals for a file grown past the
 // size limit and for a pipe nobody reads are ignored: the write then fails
@@ -40,16 +45,18 @@
 #include "files/file_write.hpp"
 #include "files/kept_contents.hpp"
 #include "files/restricted_files.hpp"
+#include "files/side_files.hpp"
 #include "files/unique_fd.hpp"
 
 namespace {
 
 constexpr size_t OUT_SIZE = 1 << 16;
-constexpr size_t TEMP_BASE_MAX = 200;  // bytes of the file's name kept in the temporary name
 
 struct WriteStream {
     UniqueFd fd;              // the file being written (the temporary file when replacing)
     TempFile temp;            // the replacement; empty when writing in place
+    TempFile backup;          // a copy of a file written in place, on disk until the write is done
+    std::string in_place;     // the file written in place, its links resolved
     KeptContents kept;        // the old contents of a file written in place over them
     std::string target;       // the file the replacement is renamed over
     std::string directory;    // the target's directory, synced after the rename
@@ -140,8 +147,8 @@ bool replaceable(const char *file_name, const struct stat &st)
 bool open_replacement(const std::string &target, const struct stat &st)
 {
     std::string directory = directory_of(target);
-    std::string base = target.substr(target.rfind('/') + 1).substr(0, TEMP_BASE_MAX);
-    std::string name = directory + "/." + base + ".velmo-XXXXXX";
+    remove_dead_temp_files(target);
+    std::string name = temp_file_pattern(target);
     int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
     UniqueFd owner(fd);
@@ -165,9 +172,7 @@ bool open_replacement(const std::string &target, const struct stat &st)
 bool open_new_private(const std::string &name)
 {
     std::string directory = directory_of(name);
-    size_t slash = name.rfind('/');
-    std::string base = (slash == std::string::npos ? name : name.substr(slash + 1)).substr(0, TEMP_BASE_MAX);
-    std::string temp_name = directory + "/." + base + ".velmo-XXXXXX";
+    std::string temp_name = temp_file_pattern(name);
     int fd = mkostemp(temp_name.data(), O_CLOEXEC);  // mode 0600
     if (fd < 0) return false;
     WriteStream &s = out_stream;
@@ -193,6 +198,28 @@ bool rename_to_new_name(const std::string &temp_name, const std::string &target)
     return true;
 }
 
+void sync_directory(const std::string &directory);
+
+// Puts a copy of the file about to be written in place (kept in memory) on
+// disk, private (mode 0600), beside it or else in the temporary directory,
+// and synced: if the editor dies while writing, the copy holds the original.
+// Where no copy can be made at all the write goes on without one: the copy
+// in memory still puts the file back if a write fails.
+void make_backup(const struct stat &st)
+{
+    WriteStream &s = out_stream;
+    for (std::string name : {backup_pattern_beside(s.in_place), backup_pattern_in(temporary_directory(), s.in_place, st)}) {
+        int fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) continue;
+        UniqueFd owner(fd);
+        TempFile backup(name);  // removed again if it cannot be filled (a full disk)
+        if (!s.kept.copy_to(fd) || fsync(fd) != 0) continue;
+        sync_directory(directory_of(name));
+        s.backup = std::move(backup);
+        return;
+    }
+}
+
 // Opens an existing regular file for writing over it without emptying it,
 // keeping what it holds; false when it is not one or that cannot be kept.
 bool open_keeping_contents(const char *file_name)
@@ -203,6 +230,8 @@ bool open_keeping_contents(const char *file_name)
     if (!fd.valid() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     WriteStream &s = out_stream;
     if (!s.kept.take(fd.get(), static_cast<size_t>(st.st_size))) return false;
+    if (!resolve_target(file_name, &s.in_place)) s.in_place = file_name;
+    make_backup(st);
     s.fd = std::move(fd);
     s.sync = true;
     return true;
@@ -253,13 +282,19 @@ bool cut_after_new_text(int fd)
 }
 
 // Finishes a write in place; when it failed, the old contents go back.
+// Finishes a write in place; when it failed, the old contents go back. The
+// backup goes once the file is whole again, either way; backups of this file
+// that editors killed while writing it left behind go after a good write.
 bool finish_in_place()
 {
     WriteStream &s = out_stream;
     int fd = s.fd.get();
     bool ok = !s.failed && cut_after_new_text(fd) && (!s.sync || fsync(fd) == 0 || errno == EINVAL);
-    if (!ok && s.kept.kept()) s.kept.put_back(fd);
-    return s.fd.close() && ok;
+    bool whole = ok || (s.kept.kept() && s.kept.put_back(fd));
+    if (!whole) s.backup.commit();  // the file may hold a part of the text: keep the copy
+    ok = s.fd.close() && ok;
+    if (ok && !s.in_place.empty()) remove_dead_backups(s.in_place);
+    return ok;
 }
 
 void hold_write_signals()
@@ -288,6 +323,8 @@ void reset_stream()
     s.fd.reset();
     release_write_signals();
     s.temp.remove();
+    s.backup.remove();
+    s.in_place.clear();
     s.kept.clear();
     s.target.clear();
     s.directory.clear();

@@ -60,6 +60,11 @@ bool KeptContents::put_back(int fd) const
     return (fsync(fd) == 0 || errno == EINVAL) && ok;
 }
 
+bool KeptContents::copy_to(int fd) const
+{
+    return kept_ && write_all_at_start(fd, bytes_, size_);
+}
+
 void KeptContents::clear()
 {
     free(bytes_);

@@ -17,6 +17,8 @@ public:
     // Writes them back over the start of `fd`, cuts the file after them and
     // syncs it; true when all of that succeeded.
     bool put_back(int fd) const;
+    // Writes them to the start of another file open on `fd` (a backup).
+    bool copy_to(int fd) const;
     bool kept() const { return kept_; }
     void clear();
 
