@@ -275,6 +275,7 @@ TEST(FilesE2e, FilesThatAreNotFilesAreRefusedAtStartUp)
         std::string message = std::string(c.message).replace(1, 1, path);
         ASSERT_TRUE(s.wait_for_row(MESSAGE_ROW, message, 3000)) << s.screen();
         EXPECT_TRUE(s.wait_for([&] { return s.row(MODE_ROW).find(path) != std::string::npos; }, 3000)) << s.screen();
+        s.settle();
         EXPECT_EQ(s.row(MESSAGE_ROW), message) << s.screen();  // it outlasts the first screen
         s.keys("typed");
         EXPECT_TRUE(s.wait_for_row(0, "typed", 3000)) << s.screen();
