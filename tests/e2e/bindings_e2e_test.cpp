@@ -29,16 +29,22 @@ int mode_line_of(const Session &s, const std::string &buffer)
 
 TEST(BindingsE2E, DescribeKeyShowsTheCommand)
 {
+    const struct {
+        const char *key;
+        const char *shown;
+    } cases[] = {
+        {"^X^C", ": describe-key ^X^C exit-velmo"},
+        {"M-^E", ": describe-key M-^E execute-procedure"},
+        {"^X9", ": describe-key ^X9 Not Bound"},
+        {"<UP>", ": describe-key FNA previous-line"},
+    };
     Session s;
     ASSERT_TRUE(s.wait_for_text("VelmoEdit"));
-    s.keys("^X?^X^C");
-    EXPECT_TRUE(s.wait_for_row(23, ": describe-key ^X^C exit-velmo")) << s.screen();
-    s.keys("^X?M-^E");
-    EXPECT_TRUE(s.wait_for_row(23, ": describe-key M-^E execute-procedure")) << s.screen();
-    s.keys("^X?^X9");
-    EXPECT_TRUE(s.wait_for_row(23, ": describe-key ^X9 Not Bound")) << s.screen();
-    s.keys("^X?<UP>");
-    EXPECT_TRUE(s.wait_for_row(23, ": describe-key FNA previous-line")) << s.screen();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        s.keys(std::string("^X?") + c.key);
+        EXPECT_TRUE(s.wait_for_row(23, c.shown)) << s.screen();
+    }
 }
 
 TEST(BindingsE2E, AproposListsMatchingCommandsInAWindow)

@@ -1,4 +1,5 @@
 #include "e2e/harness.hpp"
+#include "support/key_notation.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -145,64 +146,11 @@ void append_utf8(std::string &out, uint32_t c)
     }
 }
 
-struct NamedKey {
-    const char *name;
-    const char *bytes;
-};
-constexpr NamedKey named_keys[] = {
-    {"<CR>", "\r"},    {"<LF>", "\n"},      {"<ESC>", "\x1b"},     {"<DEL>", "\x7f"},
-    {"<TAB>", "\t"},   {"<SP>", " "},       {"<BS>", "\b"},        {"<UP>", "\x1b[A"},
-    {"<DOWN>", "\x1b[B"}, {"<RIGHT>", "\x1b[C"}, {"<LEFT>", "\x1b[D"}, {"<LT>", "<"},
-};
-
-// Splits a notation into the byte strings of its keys (a META key is one).
-std::vector<std::string> split_keys(std::string_view s)
-{
-    std::vector<std::string> keys;
-    std::string pending;  // ESC prefixes waiting for their key
-    size_t i = 0;
-    while (i < s.size()) {
-        if (s.substr(i, 2) == "M-" && i + 2 < s.size()) {
-            pending += '\x1b';
-            i += 2;
-            continue;
-        }
-        std::string key;
-        if (s[i] == '^' && i + 1 < s.size()) {
-            char c = s[i + 1];
-            key = c == '?' ? std::string("\x7f") : std::string(1, static_cast<char>(c & 0x1F));
-            i += 2;
-        } else if (s[i] == '<') {
-            bool found = false;
-            for (const auto &k : named_keys) {
-                if (s.substr(i, strlen(k.name)) == k.name) {
-                    key = k.bytes;
-                    i += strlen(k.name);
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) key = s[i++];
-        } else {
-            key = s[i++];
-        }
-        keys.push_back(pending + key);
-        pending.clear();
-    }
-    if (!pending.empty()) keys.push_back(pending);
-    return keys;
-}
-
 void discard_output(const char *, size_t, void *) {}
 
 }  // namespace
 
-std::string key_bytes(std::string_view notation)
-{
-    std::string out;
-    for (const auto &k : split_keys(notation)) out += k;
-    return out;
-}
+std::string key_bytes(std::string_view notation) { return key_notation::bytes(notation); }
 
 Session::Session(SessionOptions o) : options_(std::move(o)), rows_(options_.rows), cols_(options_.cols)
 {
@@ -302,7 +250,7 @@ void Session::keys(std::string_view key_notation)
 
 void Session::keys_one_by_one(std::string_view key_notation, int quiet_ms)
 {
-    for (const auto &k : split_keys(key_notation)) {
+    for (const auto &k : key_notation::split(key_notation)) {
         send(k);
         settle(quiet_ms);
     }

@@ -2,32 +2,48 @@
 // moves the last word to a new line.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "e2e/harness.hpp"
 
-TEST(WordE2E, WrapModeBreaksLinesWhileTyping)
+// Filling while typing and on request: each case sets the fill column, turns
+// modes on, types and runs its keys, then shows the rows it expects.
+TEST(WordE2E, WrapAndFillLayTheWordsOut)
 {
-    Session s;
-    s.keys("^U30^XF");
-    s.keys("^XMwrap<CR>");
-    ASSERT_TRUE(s.wait_for_text("Wrap")) << s.screen();
-    s.keys("the quick brown fox jumps over the lazy dog again and again and once more");
-    ASSERT_TRUE(s.wait_for_row(2, "and once more")) << s.screen();
-    EXPECT_EQ(s.row(0), "the quick brown fox jumps over");
-    EXPECT_EQ(s.row(1), "the lazy dog again and again");
-    EXPECT_EQ(s.cursor_row(), 2);
-    EXPECT_EQ(s.cursor_col(), 13);
-}
-
-TEST(WordE2E, FillParagraphRefillsTheParagraph)
-{
-    Session s;
-    s.keys("^U20^XF");
-    s.keys("The quick brown<CR>fox jumps. Over<CR>the lazy dog");
-    ASSERT_TRUE(s.wait_for_row(2, "the lazy dog")) << s.screen();
-    s.keys("M-q");
-    ASSERT_TRUE(s.wait_for_row(1, "jumps.  Over the")) << s.screen();
-    EXPECT_EQ(s.row(0), "The quick brown fox");
-    EXPECT_EQ(s.row(2), "lazy dog");
+    struct Case {
+        const char *name;
+        const char *setup;  // keys sent first; the mode line must then show `mode`
+        const char *mode;
+        const char *keys;
+        std::vector<std::string> rows;  // rows 0, 1, ... afterwards
+        int cursor_row, cursor_col;     // -1: not checked
+    };
+    const Case cases[] = {
+        {"wrap mode breaks lines while typing", "^U30^XF^XMwrap<CR>", "Wrap",
+         "the quick brown fox jumps over the lazy dog again and again and once more",
+         {"the quick brown fox jumps over", "the lazy dog again and again", "and once more"}, 2, 13},
+        {"fill-paragraph refills the paragraph", "^U20^XF", "VelmoEdit",
+         "The quick brown<CR>fox jumps. Over<CR>the lazy dog" "M-q",
+         {"The quick brown fox", "jumps.  Over the", "lazy dog"}, -1, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        s.keys(c.setup);
+        ASSERT_TRUE(s.wait_for_text(c.mode)) << s.screen();
+        s.keys(c.keys);
+        auto shown = [&] {
+            for (size_t r = 0; r < c.rows.size(); ++r)
+                if (s.row(static_cast<int>(r)) != c.rows[r]) return false;
+            return true;
+        };
+        EXPECT_TRUE(s.wait_for(shown)) << s.screen();
+        if (c.cursor_row >= 0) {
+            EXPECT_EQ(s.cursor_row(), c.cursor_row);
+            EXPECT_EQ(s.cursor_col(), c.cursor_col);
+        }
+    }
 }
 
 // A line with no blank to break at: the keys typed in the middle of it still

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/key_notation.hpp"
+
 namespace key_fuzz {
 
 // The seeds to run: VELMO_FUZZ_SEEDS=first-last (or one number) for a longer
@@ -40,43 +42,8 @@ inline int fuzz_steps(int steps)
     return text != nullptr ? atoi(text) : steps;
 }
 
-// The bytes of a key notation: ^X a control character (^? is DEL), M-k ESC
-// and the key k, <CR> <LF> <ESC> <DEL> <TAB> <SP> <BS> <LT> <UP> <DOWN>
-// <RIGHT> <LEFT>; anything else is itself.
-inline std::string fuzz_key_bytes(std::string_view n)
-{
-    static const struct {
-        const char *name;
-        const char *bytes;
-    } named[] = {{"<CR>", "\r"},       {"<LF>", "\n"},       {"<ESC>", "\x1b"},     {"<DEL>", "\x7f"},
-                 {"<TAB>", "\t"},      {"<SP>", " "},         {"<BS>", "\b"},        {"<LT>", "<"},
-                 {"<UP>", "\x1b[A"},   {"<DOWN>", "\x1b[B"}, {"<RIGHT>", "\x1b[C"}, {"<LEFT>", "\x1b[D"}};
-    std::string out;
-    size_t i = 0;
-    while (i < n.size()) {
-        if (n.substr(i).starts_with("M-") && i + 2 < n.size()) {
-            out += '\x1b';
-            i += 2;
-            continue;
-        }
-        if (n[i] == '^' && i + 1 < n.size()) {
-            out += n[i + 1] == '?' ? '\x7f' : static_cast<char>(n[i + 1] & 0x1F);
-            i += 2;
-            continue;
-        }
-        bool found = false;
-        for (const auto &k : named) {
-            if (n.substr(i).starts_with(k.name)) {
-                out += k.bytes;
-                i += std::string_view(k.name).size();
-                found = true;
-                break;
-            }
-        }
-        if (!found) out += n[i++];
-    }
-    return out;
-}
+// The bytes of a key notation (support/key_notation.hpp).
+inline std::string fuzz_key_bytes(std::string_view n) { return key_notation::bytes(n); }
 
 struct Rng {
     uint64_t state;
