@@ -4,6 +4,7 @@
 #include "buffers/buffer.hpp"
 #include "command/prompt.hpp"
 #include "core/line.hpp"
+#include "core/undo.hpp"
 #include "display/message.hpp"
 #include "macro/macro_run.hpp"
 
@@ -14,6 +15,7 @@ int clear_buffer(Buffer *b)
         if (s != TRUE) return s;
     }
     b->flags &= ~BUFFER_CHANGED;
+    undo_forget(b);  // an emptied buffer starts its history afresh
     while (b->header->next != b->header) free_line(b->header->next);
     b->dot_line = b->header;
     b->dot_offset = 0;
@@ -34,6 +36,7 @@ int free_buffer(Buffer *b)
     int s = clear_buffer(b);
     if (s != TRUE) return s;
     free(b->header);
+    undo_release(b);
     forget_line_positions();
     // Storing into a deleted buffer ends; a buffer made later at the same
     // address must not receive the lines.

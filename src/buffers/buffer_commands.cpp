@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "buffers/buffer.hpp"
+#include "core/undo.hpp"
 #include "command/commands.hpp"
 #include "command/prompt.hpp"
 #include "display/message.hpp"
@@ -91,6 +92,7 @@ int name_buffer(int f, int n)
 int unmark_buffer(int f, int n)
 {
     current_buffer->flags &= ~BUFFER_CHANGED;
+    undo_mark_saved(current_buffer);  // undo coming back here shows the buffer unchanged
     current_window->flags |= WINDOW_MODE;
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
 #include "core/line.hpp"
+#include "core/undo.hpp"
 
 namespace {
 
@@ -52,6 +53,7 @@ bool add_list_line(const std::string &text)
     Line *line = allocate_line(static_cast<int32_t>(text.size()));
     if (line == nullptr) return false;
     memcpy(line->text, text.data(), text.size());
+    undo_forget(b);  // the line is added without the primitives
     forget_line_positions();
     line->next = b->header;
     line->prev = b->header->prev;

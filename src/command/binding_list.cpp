@@ -8,6 +8,7 @@
 #include "command/commands.hpp"
 #include "command/prompt.hpp"
 #include "core/line.hpp"
+#include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 
@@ -75,6 +76,7 @@ int show_binding_list(const char *word)
         if (strstr(e->name, word) != nullptr && insert_command_lines(*e) != TRUE) return FALSE;
     list->modes |= MODE_VIEW;
     list->flags &= ~BUFFER_CHANGED;
+    undo_mark_saved(list);
     current_window->dot_line = list->header->next;
     current_window->dot_offset = 0;
     current_window->flags |= WINDOW_MOVE;

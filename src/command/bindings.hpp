@@ -18,7 +18,7 @@ struct KeyBinding {
 constexpr int BINDING_SLOTS = 256;
 constexpr int KEY_NAME_SIZE = 16;  // room for the longest key text and its NUL
 
-extern const CommandEntry command_table[];  // 169 names in fixed order, then an empty entry
+extern const CommandEntry command_table[];  // 171 names in fixed order, then an empty entry
 extern const int command_count;
 extern const KeyBinding default_bindings[];
 extern const int default_binding_count;

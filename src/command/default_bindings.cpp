@@ -30,6 +30,7 @@ const KeyBinding default_bindings[] = {
     {KEY_CONTROL | 'Y', yank},  // ^Y
     {KEY_CONTROL | 'Z', previous_page},  // ^Z
     {KEY_CONTROL | ']', meta_prefix},  // ^]
+    {KEY_CONTROL | '_', undo},  // ^_ (control-/ sends it too)
     {KEY_CTLX | KEY_CONTROL | 'B', list_buffers},  // ^X^B
     {KEY_CTLX | KEY_CONTROL | 'C', exit_velmo},  // ^X^C
     {KEY_CTLX | KEY_CONTROL | 'A', detab_line},  // ^X^A
@@ -76,6 +77,7 @@ const KeyBinding default_bindings[] = {
     {KEY_CTLX | 'Q', quote_character},  // ^XQ
     {KEY_CTLX | 'R', reverse_incremental_search},  // ^XR
     {KEY_CTLX | 'S', incremental_search},  // ^XS
+    {KEY_CTLX | 'U', undo},  // ^XU
     {KEY_CTLX | 'W', resize_window},  // ^XW
     {KEY_CTLX | 'X', next_buffer},  // ^XX
     {KEY_CTLX | 'Z', grow_window},  // ^XZ
@@ -122,6 +124,7 @@ const KeyBinding default_bindings[] = {
     {KEY_META | 'W', copy_region},  // M-W
     {KEY_META | 'X', execute_named_command},  // M-X
     {KEY_META | 'Z', quick_exit},  // M-Z
+    {KEY_META | '_', redo},  // M-_
     {KEY_META | 0x7F, delete_previous_word},  // M-DEL
     {KEY_SPEC | '1', incremental_search},  // FN1
     {KEY_SPEC | '2', yank},  // FN2

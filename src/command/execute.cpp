@@ -6,6 +6,7 @@
 #include "command/loop.hpp"
 #include "core/globals.hpp"
 #include "core/line.hpp"
+#include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -67,6 +68,7 @@ int self_insert(int c, int n)
     // refused insertion leaves the text as it was. The byte is then the one
     // just after the inserted text.
     bool replace = has_mode(b, MODE_OVER) && replaces_point();
+    if (n == 1) undo_typing(c);
     int status = insert_typed(c, n);
     if (replace && status == TRUE) delete_chars(1, FALSE);
     if (has_mode(b, MODE_CMODE) && (c == '}' || c == ')' || c == ']')) flash_matching_fence(c);

@@ -5,6 +5,7 @@
 
 #include "command/loop.hpp"
 #include "core/globals.hpp"
+#include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -16,8 +17,27 @@ short *keyboard_macro_end = keyboard_macro;
 int keyboard_macro_state = MACRO_STOP;
 int keyboard_macro_repeat = 0;
 
+namespace {
+bool playback_step_open = false;  // the replay's changes are gathered into one step
+}  // namespace
+
+void begin_playback_step()
+{
+    if (playback_step_open) return;
+    playback_step_open = true;
+    undo_begin_step();
+}
+
+void end_playback_step()
+{
+    if (!playback_step_open) return;
+    playback_step_open = false;
+    undo_end_step();
+}
+
 void reset_keyboard_macro()
 {
+    playback_step_open = false;
     std::fill(std::begin(keyboard_macro), std::end(keyboard_macro), short{0});
     keyboard_macro_next = keyboard_macro_end = keyboard_macro;
     keyboard_macro_state = MACRO_STOP;
@@ -52,6 +72,7 @@ int next_played_key()
         return keyboard_macro[0] & 0xFF;
     }
     keyboard_macro_state = MACRO_STOP;
+    end_playback_step();
     show_playback_result();
     return -1;
 }

@@ -34,5 +34,9 @@ int read_prompt_key(int (*read)());
 int key_to_char(int key);
 // Folds one character: below 0x20 it becomes KEY_CONTROL with c + 0x40.
 int char_to_key(int c);
+// A replay of the keyboard macro is one step of the history: it begins when
+// the playback starts and ends when the playback stops, however it stops.
+void begin_playback_step();
+void end_playback_step();
 // Empties the store and stops any recording or playback.
 void reset_keyboard_macro();

@@ -42,6 +42,7 @@ int execute_macro(int f, int n)
     keyboard_macro_repeat = n;
     keyboard_macro_state = MACRO_PLAY;
     keyboard_macro_next = keyboard_macro;
+    begin_playback_step();
     return TRUE;
 }
 
@@ -50,6 +51,7 @@ int abort_command(int f, int n)
 {
     term.beep();
     keyboard_macro_state = MACRO_STOP;
+    end_playback_step();
     message_write("(Aborted)");
     return ABORT;
 }

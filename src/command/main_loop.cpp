@@ -6,6 +6,7 @@
 #include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
+#include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -145,7 +146,10 @@ void main_loop_pass(int *previous_key)
     read_numeric_argument(&c, &f, &n);
     *previous_key = c;
     unsigned long reads_before = keys_read;
+    undo_begin_step();  // the command, with its argument, is one step of the history
     execute_key(c, f, n);
+    undo_end_step();
+    if (keyboard_macro_state != MACRO_PLAY) end_playback_step();
     // A command that read keys of its own (a reply, a key to describe, a
     // quoted character) is never collapsed with the next key: the keys typed
     // after it belong to the next command and must not be taken as text.

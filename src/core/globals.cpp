@@ -1,6 +1,8 @@
 // The definitions and start-up values of the global editor state.
 #include "core/globals.hpp"
 
+#include "core/undo.hpp"
+
 const char *const mode_names[MODE_COUNT] = {"WRAP", "CMODE", "SPELL", "EXACT", "VIEW",
                                             "OVER", "MAGIC", "CRYPT", "ASAVE"};
 const char *const mode_line_names[MODE_COUNT] = {"Wrap", "Cmode", "Spell", "Exact", "View",
@@ -59,6 +61,7 @@ void reset_core_state()
     abort_key = KEY_CONTROL | 'G';
     quote_key = 0x11;
     soft_tab_size = 0;
+    reset_undo_state();
 }
 
 namespace velmo {

@@ -82,6 +82,7 @@ struct Buffer {
     char name[BUFFER_NAME_SIZE];     // buffer name
     char crypt_key[TEXT_SIZE];       // key of the CRYPT mode
     FileStamp disk;                  // the file as last read or written
+    struct UndoHistory *history;     // changes undo can take back; null until the first
 };
 
 // Window update flags, set by whatever changes what a window must show and

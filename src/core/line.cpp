@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "command/loop.hpp"
 #include "core/kill_buffer.hpp"
+#include "core/undo.hpp"
 #include "display/message.hpp"
 
 long line_allocations_left = -1;
@@ -25,6 +27,17 @@ struct KnownPosition {
 } known;
 
 bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
+
+// Recording a change looks up the number of the changed line, which leaves
+// that line remembered; a change that adds or removes lines there keeps the
+// remembered position true instead of forgetting it, so that the next
+// change, usually nearby, finds its line at once. `now` is the line that
+// has number `number` after the change, which added `lines` lines.
+void keep_known(const UndoSpot &spot, const Line *now, long number, long lines)
+{
+    if (spot.history == nullptr) return;  // nothing was looked up, so nothing is known
+    known = {current_buffer, now, number, spot.count + lines};
+}
 
 // Links `line` into the ring just before `before`.
 void link_before(Line *line, Line *before)
@@ -236,7 +249,9 @@ void line_position(const Buffer *b, const Line *line, long *number, long *count)
     *count = known.count;
 }
 
-void free_line(Line *line)
+namespace {
+
+void release_line(Line *line)
 {
     move_windows_off(line, line->next);
     move_saved_positions(line, line->next);
@@ -244,10 +259,23 @@ void free_line(Line *line)
     free(line);
 }
 
+}  // namespace
+
+void free_line(Line *line)
+{
+    // Lines freed from outside the primitives are a buffer being emptied or
+    // refilled: a line next to the current buffer's header is one of its
+    // lines, and its history no longer fits the text.
+    const Line *header = current_buffer != nullptr ? current_buffer->header : nullptr;
+    if (header != nullptr && (line->prev == header || line->next == header)) undo_forget(current_buffer);
+    release_line(line);
+}
+
 void mark_changed(int flags)
 {
     if (current_buffer->window_count != 1) flags = WINDOW_HARD;
     if ((current_buffer->flags & BUFFER_CHANGED) == 0) {
+        undo_note_unchanged(current_buffer);
         current_buffer->flags |= BUFFER_CHANGED;
         flags |= WINDOW_MODE;
     }
@@ -265,6 +293,8 @@ int insert_run(const char *bytes, int32_t n, int c)
     Line *line = current_window->dot_line;
     int32_t o = current_window->dot_offset;
     if (would_overflow(line->used, n)) return refuse_too_long();
+    UndoStepScope step;  // one step unless a larger one is open
+    UndoSpot spot = n > 0 ? undo_spot(line) : UndoSpot{};
     mark_changed(WINDOW_EDIT);
     if (line == current_buffer->header) {
         if (o != 0) {
@@ -272,11 +302,19 @@ int insert_run(const char *bytes, int32_t n, int c)
             return FALSE;
         }
         // Nothing to insert makes no new last line either.
-        return n == 0 ? TRUE : insert_at_buffer_end(bytes, n, c);
+        if (n == 0) return TRUE;
+        if (insert_at_buffer_end(bytes, n, c) != TRUE) return FALSE;
+        Line *added = current_window->dot_line;
+        std::string text(added->text, static_cast<size_t>(n));
+        text += '\n';  // the new last line's line end
+        undo_record(spot, 0, {}, text);
+        keep_known(spot, line, spot.line + 1, 1);
+        return TRUE;
     }
     Line *result = open_gap(line, o, n);
     if (result == nullptr) return FALSE;
     fill_run(result->text + o, bytes, n, c);
+    undo_record(spot, o, {}, std::string_view(result->text + o, static_cast<size_t>(n)));
     for (Window *w = window_list; w != nullptr; w = w->next) {
         if (w->top_line == line) w->top_line = result;
         if (w->dot_line == line) {
@@ -301,15 +339,19 @@ int insert_bytes(const char *bytes, int32_t n) { return insert_run(bytes, n, 0);
 int split_line()
 {
     if (in_view_mode()) return refuse_in_view_mode();
-    mark_changed(WINDOW_HARD | WINDOW_INSERTS);
+    UndoStepScope step;  // one step unless a larger one is open
     Line *line = current_window->dot_line;
     int32_t o = current_window->dot_offset;
+    UndoSpot spot = undo_spot(line);
+    mark_changed(WINDOW_HARD | WINDOW_INSERTS);
     Line *first = allocate_line(o);
     if (first == nullptr) return FALSE;
     memcpy(first->text, line->text, static_cast<size_t>(o));
     memmove(line->text, line->text + o, static_cast<size_t>(line->used - o));
     line->used -= o;
     link_before(first, line);
+    undo_record(spot, o, {}, "\n");
+    keep_known(spot, line, spot.line + 1, 1);
     for (Window *w = window_list; w != nullptr; w = w->next) {
         if (w->top_line == line) w->top_line = first;
         if (w->dot_line == line) {
@@ -333,11 +375,13 @@ namespace {
 // Deletes k bytes at offset o of point's line (k > 0, within the line).
 int delete_within_line(Line *line, int32_t o, int32_t k, int kill)
 {
+    UndoSpot spot = undo_spot(line);
     mark_changed(WINDOW_EDIT);
     if (kill) {
         for (int32_t i = 0; i < k; ++i)
             if (!kill_buffer_append(static_cast<unsigned char>(line->text[o + i]))) return FALSE;
     }
+    undo_record(spot, o, std::string_view(line->text + o, static_cast<size_t>(k)), {});
     memmove(line->text + o, line->text + o + k, static_cast<size_t>(line->used - o - k));
     line->used -= k;
     for (Window *w = window_list; w != nullptr; w = w->next) {
@@ -359,6 +403,7 @@ int delete_chars(int32_t n, int kill)
 {
     if (in_view_mode()) return refuse_in_view_mode();
     if (n < 0) return FALSE;
+    UndoStepScope step;  // one step unless a larger one is open
     while (n != 0) {
         Line *line = current_window->dot_line;
         int32_t o = current_window->dot_offset;
@@ -403,11 +448,11 @@ void join_in_place(Line *line, Line *next)
     free(next);
 }
 
-// Joins `line` and `next` into one new line; FALSE when it cannot be allocated.
-int join_into_new(Line *line, Line *next)
+// Joins `line` and `next` into one new line, or null when it cannot be allocated.
+Line *join_into_new(Line *line, Line *next)
 {
     Line *joined = allocate_line(line->used + next->used);
-    if (joined == nullptr) return FALSE;
+    if (joined == nullptr) return nullptr;
     memcpy(joined->text, line->text, static_cast<size_t>(line->used));
     memcpy(joined->text + line->used, next->text, static_cast<size_t>(next->used));
     forget_line_positions();
@@ -430,7 +475,7 @@ int join_into_new(Line *line, Line *next)
     }
     free(line);
     free(next);
-    return TRUE;
+    return joined;
 }
 
 }  // namespace
@@ -441,17 +486,47 @@ int join_lines()
     Line *line = current_window->dot_line;
     Line *next = line->next;
     if (line == current_buffer->header) return TRUE;
+    UndoStepScope step;  // one step unless a larger one is open
     if (next == current_buffer->header) {
         // An empty last line goes; everything on it moves to the header.
-        if (line->used == 0) free_line(line);
+        if (line->used == 0) {
+            UndoSpot spot = undo_spot(line);
+            release_line(line);
+            undo_record(spot, 0, "\n", {});
+            keep_known(spot, next, spot.line, -1);
+        }
         return TRUE;
     }
     if (would_overflow(line->used, next->used)) return refuse_too_long();
-    if (next->used <= line->size - line->used) {
+    UndoSpot spot = undo_spot(line);
+    int32_t end = line->used;
+    Line *joined = line;
+    if (next->used <= line->size - line->used)
         join_in_place(line, next);
-        return TRUE;
-    }
-    return join_into_new(line, next);
+    else if ((joined = join_into_new(line, next)) == nullptr)
+        return FALSE;
+    undo_record(spot, end, "\n", {});
+    keep_known(spot, joined, spot.line, -1);
+    return TRUE;
+}
+
+void change_bytes(Line *line, int32_t offset, const char *bytes, int32_t n)
+{
+    if (n <= 0 || memcmp(line->text + offset, bytes, static_cast<size_t>(n)) == 0) return;
+    UndoStepScope step;  // one step unless a larger one is open
+    UndoSpot spot = undo_spot(line);
+    undo_record(spot, offset, std::string_view(line->text + offset, static_cast<size_t>(n)),
+                std::string_view(bytes, static_cast<size_t>(n)));
+    memcpy(line->text + offset, bytes, static_cast<size_t>(n));
+}
+
+void cut_line_end(Line *line, int32_t keep)
+{
+    if (keep >= line->used) return;
+    UndoStepScope step;  // one step unless a larger one is open
+    UndoSpot spot = undo_spot(line);
+    undo_record(spot, keep, std::string_view(line->text + keep, static_cast<size_t>(line->used - keep)), {});
+    line->used = keep;
 }
 
 namespace {
@@ -459,6 +534,7 @@ namespace {
 int insert_string(const char *s, bool overwrite, const char *failure)
 {
     if (s == nullptr) return TRUE;
+    UndoStepScope step;  // one step unless a larger one is open
     length_refused = false;
     for (; *s != '\0'; ++s) {
         int status;

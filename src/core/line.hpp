@@ -21,6 +21,12 @@ int insert_bytes(const char *bytes, int32_t n);  // n bytes (no line ends) at po
 int split_line();
 int delete_chars(int32_t n, int kill);
 int join_lines();
+// Writes n bytes over those at `offset` of `line`, in place; positions stay.
+// The caller gives the change notice.
+void change_bytes(Line *line, int32_t offset, const char *bytes, int32_t n);
+inline void change_byte(Line *line, int32_t offset, char byte) { change_bytes(line, offset, &byte, 1); }
+// Drops the bytes of `line` from `keep` on; the caller keeps positions within it.
+void cut_line_end(Line *line, int32_t keep);
 int insert_text(const char *s);
 int overwrite_text(const char *s);
 char *current_line_text();         // first 127 bytes of point's line, in a static buffer

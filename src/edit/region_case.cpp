@@ -18,7 +18,7 @@ int change_region_case(int (*change)(int))
     mark_changed(WINDOW_HARD);
     walk_region(region, [change](Line *line, int32_t offset) {
         if (offset < line->used)
-            line->text[offset] = static_cast<char>(change(static_cast<unsigned char>(line->text[offset])));
+            change_byte(line, offset, static_cast<char>(change(static_cast<unsigned char>(line->text[offset]))));
         return TRUE;
     });
     return TRUE;

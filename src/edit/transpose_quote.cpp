@@ -13,9 +13,8 @@ int transpose_characters(int f, int n)
     if (at == line->used) --at;
     if (at <= 0) return FALSE;
     mark_changed(WINDOW_EDIT);
-    char before = line->text[at - 1];
-    line->text[at - 1] = line->text[at];
-    line->text[at] = before;
+    const char swapped[2] = {line->text[at], line->text[at - 1]};
+    change_bytes(line, at - 1, swapped, 2);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // trim-line: drops the blanks at the end of lines.
 #include "command/commands.hpp"
 #include "command/loop.hpp"
+#include "core/line.hpp"
 #include "edit/motion.hpp"
 #include "edit/tabs.hpp"
 
@@ -21,7 +22,7 @@ int trim_one_line()
     int32_t keep = line->used;
     while (keep > current_window->dot_offset && (line->text[keep - 1] == ' ' || line->text[keep - 1] == '\t'))
         --keep;
-    line->used = keep;
+    cut_line_end(line, keep);
     clamp_positions(line);
     return TRUE;
 }

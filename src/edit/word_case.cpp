@@ -17,7 +17,7 @@ void map_byte_at_point(int (*map)(int))
     int mapped = map(c);
     if (mapped == c) return;
     mark_changed(WINDOW_HARD);
-    w->dot_line->text[w->dot_offset] = static_cast<char>(mapped);
+    change_byte(w->dot_line, w->dot_offset, static_cast<char>(mapped));
 }
 
 // For each of n words: skips to the word, maps its first byte with `first`

@@ -10,6 +10,7 @@
 #include "command/loop.hpp"
 #include "command/prompt.hpp"
 #include "core/line.hpp"
+#include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/terminal.hpp"
 #include "files/crypt.hpp"
@@ -172,12 +173,26 @@ int insert_lines(long *count)
     return status;
 }
 
+// The text of the lines from `first` up to `end`, each with its line end.
+void record_inserted_lines(const UndoSpot &spot, const Line *first, const Line *end)
+{
+    if (spot.history == nullptr) return;
+    std::string text;
+    for (const Line *l = first; l != end; l = l->next) {
+        text.append(l->text, static_cast<size_t>(l->used));
+        text += '\n';
+    }
+    undo_record(spot, 0, {}, text);
+}
+
 }  // namespace
 
 int insert_file_text(const char *file_name)
 {
     Buffer *b = current_buffer;
     Window *w = current_window;
+    // The lines go in before point's line: recorded as text put at its start.
+    UndoSpot spot = undo_spot(w->dot_line);
     b->flags = (b->flags | BUFFER_CHANGED) & ~BUFFER_INVISIBLE;
     mark_buffer_windows(b, WINDOW_MODE);  // the mode lines show the change even when the insert fails
     int opened = file_open_read(file_name);
@@ -199,6 +214,7 @@ int insert_file_text(const char *file_name)
     long count = 0;
     int status = insert_lines(&count);
     file_close();
+    record_inserted_lines(spot, w->mark_line->next, w->dot_line->next);
     w->mark_line = w->mark_line->next;
     report_lines(b, status, "Inserted", count, count > 1);
     w->dot_line = w->dot_line->next;

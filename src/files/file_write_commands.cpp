@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "buffers/buffer.hpp"
+#include "core/undo.hpp"
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
 #include "command/loop.hpp"
@@ -107,6 +108,7 @@ int write_file(int f, int n)
         velmo::strncpy(current_buffer->file_name, name, FILE_NAME_SIZE - 1);
         stamp_buffer_file(current_buffer);
         current_buffer->flags &= ~BUFFER_CHANGED;
+        undo_mark_saved(current_buffer);
         mark_buffer_windows(current_buffer, WINDOW_MODE);
     }
     return s;
@@ -137,6 +139,7 @@ int save_file(int f, int n)
     stamp_buffer_file(b);
     if (s == TRUE) {
         b->flags &= ~BUFFER_CHANGED;
+        undo_mark_saved(b);
         mark_buffer_windows(b, WINDOW_MODE);
     }
     return s;

@@ -6,6 +6,7 @@
 #include "buffers/window.hpp"
 #include "command/keys.hpp"
 #include "core/line.hpp"
+#include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/terminal.hpp"
 #include "macro/command_line.hpp"
@@ -81,6 +82,7 @@ int store_line(const char *line)
         return FALSE;
     }
     memcpy(l->text, line, static_cast<size_t>(n));
+    undo_forget(b);  // the line is added without the primitives
     forget_line_positions();
     l->next = b->header;
     l->prev = b->header->prev;
@@ -333,6 +335,7 @@ int run_buffer(Buffer *buffer)
         return FALSE;
     }
     ++run_depth;
+    UndoStepScope step;  // whatever the run changes is taken back at once
     int status = run_buffer_once(buffer);
     --run_depth;
     if (unwinding) status = FALSE;

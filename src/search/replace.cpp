@@ -6,6 +6,7 @@
 #include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
+#include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "search/search_internal.hpp"
@@ -177,6 +178,7 @@ int replace_matches(int query, int f, int n)
     if (f && n < 0) return FALSE;
     int status = read_both(query);
     if (status != TRUE) return status;
+    UndoStepScope step;  // every replacement of the run is taken back at once
     size_t pattern_length = strlen(search_pattern);
     bool line_end_flag = pattern_length > 0 && search_pattern[pattern_length - 1] == '\n';
     ReplaceRun run{};

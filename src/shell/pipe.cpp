@@ -7,6 +7,7 @@
 #include "command/loop.hpp"
 #include "command/prompt.hpp"
 #include "core/globals.hpp"
+#include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -101,6 +102,10 @@ int filter_buffer(int f, int n)
         message_write("(Cannot write filter file)");
         return FALSE;
     }
+    UndoStepScope step;
+    Buffer *filtered = current_buffer;
+    // The output replaces the text; undo takes the whole filter back.
+    UndoKeptText kept = undo_keep_text(filtered);
     char saved_name[FILE_NAME_SIZE];
     memcpy(saved_name, current_buffer->file_name, FILE_NAME_SIZE);
     FileStamp saved_stamp = current_buffer->disk;  // the output read in is not the buffer's file
@@ -108,6 +113,7 @@ int filter_buffer(int f, int n)
     status = write_buffer(input.path.c_str());
     memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
     if (status != TRUE) {
+        undo_replaced_text(filtered, kept);
         message_write("(Cannot write filter file)");
         return FALSE;
     }
@@ -115,11 +121,11 @@ int filter_buffer(int f, int n)
     term.flush();
     term.close();
     run_shell_line(std::string(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path));
-    Buffer *filtered = current_buffer;
     take_terminal_back();
     // A smaller terminal may have taken the buffer's window away.
     if (current_buffer != filtered) enter_buffer(filtered);
     status = read_into_buffer(output.path.c_str(), FALSE);
+    undo_replaced_text(filtered, kept);
     memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
     current_buffer->disk = saved_stamp;
     if (status == FALSE) {

@@ -1,0 +1,441 @@
+// Recording the history of changes: the steps, their edits and their bounds.
+#include "core/undo_history.hpp"
+
+#include <algorithm>
+
+#include "core/line.hpp"
+
+namespace {
+
+int bracket_depth = 0;
+unsigned long bracket_serial = 1;  // grows as each outermost bracket ends
+bool applying = false;             // a step is being undone or redone
+
+// Point when the outermost bracket began, for the first step it opens.
+struct BracketStart {
+    const Buffer *buffer = nullptr;  // null: unknown
+    const Window *window = nullptr;
+    const Line *line = nullptr;
+    int32_t offset = 0;
+} bracket_start;
+
+// Histories with a step open in the running bracket.
+std::vector<UndoHistory *> open_histories;
+
+// The typed character of the running bracket and the buffer it went to.
+int typed_char = -1;
+const Buffer *typed_buffer = nullptr;
+
+// Room a step takes besides its records.
+constexpr size_t STEP_OVERHEAD = sizeof(UndoStep);
+
+bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
+void put_number(std::string &out, uint64_t v)
+{
+    while (v >= 0x80) {
+        out += static_cast<char>((v & 0x7F) | 0x80);
+        v >>= 7;
+    }
+    out += static_cast<char>(v);
+}
+
+uint64_t zigzag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
+int64_t unzigzag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
+
+uint64_t get_number(const char *&p)
+{
+    uint64_t v = 0;
+    int shift = 0;
+    for (;;) {
+        auto byte = static_cast<unsigned char>(*p++);
+        v |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) return v;
+        shift += 7;
+    }
+}
+
+size_t pending_bytes(const PendingEdit &p) { return p.active ? p.removed.size() + p.inserted.size() : 0; }
+
+UndoPlace place_of(const Buffer *b, const Line *line, int32_t offset)
+{
+    long number, count;
+    line_position(b, line, &number, &count);
+    return {number, offset};
+}
+
+UndoPlace point_place(const Buffer *b)
+{
+    Line *line;
+    int32_t offset;
+    buffer_point(b, &line, &offset);
+    return place_of(b, line, offset);
+}
+
+// A new change after undo: the steps that could have been redone, which lie
+// between the applied ones and the open step, go.
+void drop_redoable(UndoHistory *h)
+{
+    size_t open = h->steps.size() - 1;
+    if (h->done >= open) return;
+    for (size_t i = h->done; i < open; ++i) h->bytes -= h->steps[i].records.size() + STEP_OVERHEAD;
+    h->steps.erase(h->steps.begin() + static_cast<long>(h->done), h->steps.begin() + static_cast<long>(open));
+    if (h->saved > static_cast<long>(h->done)) h->saved = -1;
+}
+
+// Drops the oldest steps while the history is over its bound; the step
+// being recorded always stays.
+void keep_within_limit(UndoHistory *h)
+{
+    while (h->bytes > UNDO_LIMIT_BYTES && h->steps.size() > 1 && h->done > 0) {
+        h->bytes -= h->steps.front().records.size() + STEP_OVERHEAD;
+        h->steps.pop_front();
+        --h->done;
+        h->saved = h->saved > 0 ? h->saved - 1 : -1;
+        h->cut = true;
+    }
+}
+
+UndoHistory *history_of(Buffer *b)
+{
+    if (b->history == nullptr) {
+        b->history = new UndoHistory;
+        b->history->buffer = b;
+        b->history->saved = (b->flags & BUFFER_CHANGED) ? -1 : 0;
+    }
+    return b->history;
+}
+
+void forget_bracket_start_of(const Buffer *b)
+{
+    if (bracket_start.buffer == b) bracket_start.buffer = nullptr;
+}
+
+// Makes steps.back() the step of the running bracket.
+void open_step(UndoHistory *h)
+{
+    if (h->open) return;
+    flush_pending(h);
+    Buffer *b = h->buffer;
+    UndoStep step;
+    step.serial = bracket_serial;
+    if (bracket_start.buffer == b && bracket_start.window == current_window)
+        step.before = place_of(b, bracket_start.line, bracket_start.offset);
+    else
+        step.before = point_place(b);
+    h->steps.push_back(std::move(step));
+    h->bytes += STEP_OVERHEAD;
+    h->open = true;
+    open_histories.push_back(h);
+}
+
+// Merges the edit (at `at`, `removed` replaced by `inserted`) into the
+// pending one when the two make one edit: the new one starts where the
+// pending text ends, or removes what lies just before a pure removal.
+bool merge(PendingEdit &p, UndoPlace at, std::string_view removed, std::string_view inserted)
+{
+    if (at.line == p.end.line && at.offset == p.end.offset) {
+        p.removed += removed;
+        p.inserted += inserted;
+        p.end = place_after(p.end, inserted);
+        return true;
+    }
+    if (p.inserted.empty() && inserted.empty()) {
+        UndoPlace end = place_after(at, removed);
+        if (end.line == p.place.line && end.offset == p.place.offset) {
+            p.removed.insert(0, removed);
+            p.place = p.end = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+void remove_open(UndoHistory *h)
+{
+    open_histories.erase(std::remove(open_histories.begin(), open_histories.end(), h), open_histories.end());
+}
+
+void close_all()
+{
+    for (UndoHistory *h : open_histories) {
+        bool typing = typed_char >= 0 && h->buffer == typed_buffer;
+        if (!close_step(h)) continue;
+        UndoStep &step = h->steps.back();
+        step.typing = typing;
+        step.blank_last = typing && is_blank(typed_char);
+    }
+    open_histories.clear();
+    typed_char = -1;
+    typed_buffer = nullptr;
+    ++bracket_serial;
+}
+
+}  // namespace
+
+UndoPlace place_after(UndoPlace from, std::string_view text)
+{
+    size_t last = text.rfind('\n');
+    if (last == std::string_view::npos)
+        return {from.line, from.offset + static_cast<int32_t>(text.size())};
+    long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    return {from.line + lines, static_cast<int32_t>(text.size() - last - 1)};
+}
+
+void buffer_point(const Buffer *b, Line **line, int32_t *offset)
+{
+    const Window *shown = nullptr;
+    if (current_window != nullptr && current_window->buffer == b) shown = current_window;
+    for (const Window *w = window_list; shown == nullptr && w != nullptr; w = w->next)
+        if (w->buffer == b) shown = w;
+    *line = shown != nullptr ? shown->dot_line : b->dot_line;
+    *offset = shown != nullptr ? shown->dot_offset : b->dot_offset;
+}
+
+void flush_pending(UndoHistory *h)
+{
+    PendingEdit &p = h->pending;
+    if (!p.active) return;
+    UndoStep &step = h->steps.back();
+    size_t before = step.records.size();
+    put_number(step.records, zigzag(p.place.line - step.base.line));
+    put_number(step.records, zigzag(static_cast<int64_t>(p.place.offset) - step.base.offset));
+    put_number(step.records, p.removed.size());
+    put_number(step.records, p.inserted.size());
+    step.records += p.removed;
+    step.records += p.inserted;
+    step.base = p.place;
+    h->bytes += step.records.size() - before;
+    h->bytes -= pending_bytes(p);
+    p.active = false;
+    p.removed.clear();
+    p.removed.shrink_to_fit();
+    p.inserted.clear();
+    p.inserted.shrink_to_fit();
+}
+
+bool close_step(UndoHistory *h)
+{
+    if (!h->open) return false;
+    h->open = false;
+    UndoStep &step = h->steps.back();
+    if (step.records.empty() && !h->pending.active) {
+        // A change that was looked at and then not made leaves no step.
+        h->steps.pop_back();
+        h->bytes -= STEP_OVERHEAD;
+        return false;
+    }
+    step.after = point_place(h->buffer);
+    h->done = h->steps.size();
+    return true;
+}
+
+void seal_step(UndoHistory *h)
+{
+    if (h->open) {
+        close_step(h);
+        remove_open(h);
+    }
+    flush_pending(h);
+}
+
+std::vector<UndoEdit> decode_step(const UndoStep &step)
+{
+    std::vector<UndoEdit> edits;
+    const char *p = step.records.data();
+    const char *end = p + step.records.size();
+    UndoPlace base;
+    while (p < end) {
+        UndoEdit e;
+        e.place.line = base.line + unzigzag(get_number(p));
+        e.place.offset = static_cast<int32_t>(base.offset + unzigzag(get_number(p)));
+        size_t removed = get_number(p);
+        size_t inserted = get_number(p);
+        e.removed = std::string_view(p, removed);
+        p += removed;
+        e.inserted = std::string_view(p, inserted);
+        p += inserted;
+        base = e.place;
+        edits.push_back(e);
+    }
+    return edits;
+}
+
+void set_applying(bool on)
+{
+    applying = on;
+    bracket_start.buffer = nullptr;
+}
+
+void show_changed_state(UndoHistory *h)
+{
+    Buffer *b = h->buffer;
+    int was = b->flags & BUFFER_CHANGED;
+    if (h->saved == static_cast<long>(h->done))
+        b->flags &= ~BUFFER_CHANGED;
+    else
+        b->flags |= BUFFER_CHANGED;
+    if ((b->flags & BUFFER_CHANGED) == was) return;
+    for (Window *w = window_list; w != nullptr; w = w->next)
+        if (w->buffer == b) w->flags |= WINDOW_MODE;
+}
+
+void undo_begin_step()
+{
+    if (bracket_depth++ != 0) return;
+    const Window *w = current_window;
+    if (w == nullptr) {
+        bracket_start.buffer = nullptr;
+        return;
+    }
+    bracket_start = {w->buffer, w, w->dot_line, w->dot_offset};
+}
+
+void undo_end_step()
+{
+    if (bracket_depth == 0) return;
+    if (--bracket_depth == 0) close_all();
+}
+
+void undo_typing(int c)
+{
+    if (bracket_depth != 1) return;  // part of something larger, which is one step anyway
+    typed_char = c;
+    typed_buffer = current_buffer;
+    UndoHistory *h = current_buffer->history;
+    if (h == nullptr || h->open || h->steps.empty() || h->done != h->steps.size()) return;
+    UndoStep &last = h->steps.back();
+    if (!last.typing || last.serial + 1 != bracket_serial) return;
+    if (is_blank(c) && !last.blank_last) return;
+    last.serial = bracket_serial;
+    h->open = true;
+    open_histories.push_back(h);
+}
+
+UndoSpot undo_spot(const Line *line)
+{
+    if (applying || current_buffer == nullptr) return {};
+    UndoHistory *h = history_of(current_buffer);
+    open_step(h);
+    UndoSpot spot;
+    spot.history = h;
+    line_position(current_buffer, line, &spot.line, &spot.count);
+    return spot;
+}
+
+void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed, std::string_view inserted)
+{
+    UndoHistory *h = spot.history;
+    if (h == nullptr || (removed.empty() && inserted.empty())) return;
+    drop_redoable(h);
+    UndoPlace at{spot.line, offset};
+    PendingEdit &p = h->pending;
+    size_t was = pending_bytes(p);
+    if (!p.active || !merge(p, at, removed, inserted)) {
+        flush_pending(h);
+        was = 0;
+        p.active = true;
+        p.place = at;
+        p.removed.assign(removed);
+        p.inserted.assign(inserted);
+        p.end = place_after(at, inserted);
+    }
+    h->bytes += pending_bytes(p) - was;
+    keep_within_limit(h);
+    // Outside any bracket every change is a step of its own.
+    if (bracket_depth == 0) close_all();
+}
+
+void undo_note_unchanged(Buffer *b)
+{
+    if (!applying && b->history == nullptr) history_of(b);
+}
+
+void undo_forget(Buffer *b)
+{
+    forget_bracket_start_of(b);
+    if (b->history == nullptr) return;
+    remove_open(b->history);
+    delete b->history;
+    b->history = nullptr;
+}
+
+void undo_release(Buffer *b) { undo_forget(b); }
+
+void undo_mark_saved(Buffer *b)
+{
+    UndoHistory *h = b->history;
+    if (h == nullptr) return;
+    // Edits after the save in the same bracket go to a step of their own, so
+    // that this state stays one that undo can come back to.
+    seal_step(h);
+    if (!h->steps.empty()) h->steps.back().typing = false;
+    h->saved = static_cast<long>(h->done);
+}
+
+namespace {
+
+std::string whole_text(const Buffer *b)
+{
+    std::string text;
+    for (const Line *l = b->header->next; l != b->header; l = l->next) {
+        text.append(l->text, static_cast<size_t>(l->used));
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+UndoKeptText undo_keep_text(Buffer *b)
+{
+    UndoKeptText kept;
+    if (b->history != nullptr) seal_step(b->history);
+    kept.history = b->history;
+    b->history = nullptr;
+    kept.text = whole_text(b);
+    UndoPlace at = point_place(b);
+    kept.point_line = at.line;
+    kept.point_offset = at.offset;
+    kept.unchanged = (b->flags & BUFFER_CHANGED) == 0;
+    return kept;
+}
+
+void undo_replaced_text(Buffer *b, UndoKeptText &kept)
+{
+    undo_forget(b);
+    UndoHistory *h = kept.history;
+    kept.history = nullptr;
+    if (h == nullptr) {
+        h = new UndoHistory;
+        h->buffer = b;
+        h->saved = kept.unchanged ? 0 : -1;
+    }
+    b->history = h;
+    if (b != current_buffer || applying) {
+        undo_forget(b);  // the change cannot be recorded where it was made
+        return;
+    }
+    UndoSpot spot = undo_spot(b->header->next);
+    h->steps.back().before = {kept.point_line, kept.point_offset};
+    undo_record(spot, 0, kept.text, whole_text(b));
+}
+
+size_t undo_history_bytes(const Buffer *b) { return b->history == nullptr ? 0 : b->history->bytes; }
+
+size_t undo_count(const Buffer *b) { return b->history == nullptr ? 0 : b->history->done; }
+
+size_t redo_count(const Buffer *b)
+{
+    return b->history == nullptr ? 0 : b->history->steps.size() - b->history->done;
+}
+
+void reset_undo_state()
+{
+    bracket_depth = 0;
+    applying = false;
+    bracket_start = {};
+    open_histories.clear();
+    typed_char = -1;
+    typed_buffer = nullptr;
+}
