@@ -58,14 +58,15 @@ const char *const expected_names[] = {
     "next-window", "next-word", "nop", "open-line",
     "overwrite-string", "pipe-command", "previous-line", "previous-page",
     "previous-paragraph", "previous-window", "previous-word", "query-replace-string",
-    "quick-exit", "quote-character", "read-file", "redraw-display",
+    "quick-exit", "quote-character", "read-file", "redo", "redraw-display",
     "resize-window", "restore-window", "replace-string", "reverse-incremental-search",
     "run", "save-file", "save-window", "scroll-next-up",
     "scroll-next-down", "search-forward", "search-reverse", "select-buffer",
     "set", "set-encryption-key", "set-fill-column", "set-mark",
     "shell-command", "shrink-window", "split-current-window", "store-macro",
     "store-procedure", "suspend-velmo", "transpose-characters", "trim-line",
-    "unbind-key", "universal-argument", "unmark-buffer", "update-screen",
+    "unbind-key",
+    "undo", "universal-argument", "unmark-buffer", "update-screen",
     "view-file", "wrap-word", "write-file", "write-message",
     "yank",
 };
@@ -98,6 +99,7 @@ const std::pair<const char *, const char *> expected_bindings[] = {
     {"^Y", "yank"},
     {"^Z", "previous-page"},
     {"^]", "meta-prefix"},
+    {"^_", "undo"},
     {"^X^B", "list-buffers"},
     {"^X^C", "exit-velmo"},
     {"^X^A", "detab-line"},
@@ -144,6 +146,7 @@ const std::pair<const char *, const char *> expected_bindings[] = {
     {"^XQ", "quote-character"},
     {"^XR", "reverse-incremental-search"},
     {"^XS", "incremental-search"},
+    {"^XU", "undo"},
     {"^XW", "resize-window"},
     {"^XX", "next-buffer"},
     {"^XZ", "grow-window"},
@@ -190,6 +193,7 @@ const std::pair<const char *, const char *> expected_bindings[] = {
     {"M-W", "copy-region"},
     {"M-X", "execute-named-command"},
     {"M-Z", "quick-exit"},
+    {"M-_", "redo"},
     {"M-\x7f", "delete-previous-word"},
     {"FN1", "incremental-search"},
     {"FN2", "yank"},
@@ -231,8 +235,8 @@ protected:
 
 TEST(CommandTableTest, NamesInTableOrderAndOneNamePerFunctionButRun)
 {
-    ASSERT_EQ(command_count, 169);
-    ASSERT_EQ(std::size(expected_names), 169u);
+    ASSERT_EQ(command_count, 171);
+    ASSERT_EQ(std::size(expected_names), 171u);
     for (int i = 0; i < command_count; ++i) {
         SCOPED_TRACE(expected_names[i]);
         EXPECT_STREQ(command_table[i].name, expected_names[i]);
@@ -249,8 +253,8 @@ TEST(CommandTableTest, NamesInTableOrderAndOneNamePerFunctionButRun)
 
 TEST_F(BindingTest, DefaultBindingsInOrderAndKeyNamesRoundTrip)
 {
-    ASSERT_EQ(default_binding_count, 141);
-    ASSERT_EQ(std::size(expected_bindings), 141u);
+    ASSERT_EQ(default_binding_count, 144);
+    ASSERT_EQ(std::size(expected_bindings), 144u);
     for (int i = 0; i < default_binding_count; ++i) {
         const auto &[text, name] = expected_bindings[i];
         SCOPED_TRACE(text);
@@ -263,8 +267,8 @@ TEST_F(BindingTest, DefaultBindingsInOrderAndKeyNamesRoundTrip)
         EXPECT_EQ(find_binding(code), default_bindings[i].function);
         EXPECT_STREQ(bound_command_name(text), name);
     }
-    EXPECT_EQ(bindings[141].function, nullptr);
-    EXPECT_EQ(binding_count(), 141);
+    EXPECT_EQ(bindings[144].function, nullptr);
+    EXPECT_EQ(binding_count(), 144);
 }
 
 TEST(KeyNameTest, BothWays)
@@ -310,15 +314,15 @@ TEST_F(BindingTest, BoundCommandNames)
 TEST_F(BindingTest, UnbindMovesTheLastBindingIntoTheSlot)
 {
     ASSERT_EQ(unbind(KEY_CONTROL | 'A'), TRUE);
-    EXPECT_EQ(binding_count(), 140);
+    EXPECT_EQ(binding_count(), 143);
     EXPECT_EQ(bindings[0].code, KEY_META | KEY_SPEC | 'X');
     EXPECT_EQ(bindings[0].function, nop);
-    EXPECT_EQ(bindings[140].function, nullptr);
+    EXPECT_EQ(bindings[143].function, nullptr);
     EXPECT_EQ(find_binding(KEY_CONTROL | 'A'), nullptr);
     EXPECT_EQ(unbind(KEY_CONTROL | 'A'), FALSE);
     // Unbinding the last binding itself leaves the others alone.
     ASSERT_EQ(unbind(KEY_META | KEY_SPEC | 'R'), TRUE);
-    EXPECT_EQ(binding_count(), 139);
+    EXPECT_EQ(binding_count(), 142);
     EXPECT_EQ(find_binding(KEY_META | KEY_SPEC | 'C'), nop);
 }
 
@@ -329,9 +333,9 @@ TEST_F(BindingTest, BindToKeyAddsANewBinding)
     fake.queue("quick-exit\r\x18\x11");  // the name, then ^X^Q
     ASSERT_EQ(bind_to_key(FALSE, 1), TRUE);
     EXPECT_EQ(find_binding(KEY_CTLX | KEY_CONTROL | 'Q'), find_command("quick-exit"));
-    EXPECT_EQ(binding_count(), 142);
-    EXPECT_EQ(bindings[141].code, KEY_CTLX | KEY_CONTROL | 'Q');
-    EXPECT_EQ(bindings[142].function, nullptr);
+    EXPECT_EQ(binding_count(), 145);
+    EXPECT_EQ(bindings[144].code, KEY_CTLX | KEY_CONTROL | 'Q');
+    EXPECT_EQ(bindings[145].function, nullptr);
     EXPECT_EQ(message_row(), ": bind-to-key quick-exit ^X^Q");
     EXPECT_EQ(meta_key, 0x15B);  // an ordinary command changes no role key
 }
@@ -341,7 +345,7 @@ TEST_F(BindingTest, RebindingAKeyUsesNoNewSlot)
     fake.queue("end-of-line\r\x01");
     ASSERT_EQ(bind_to_key(FALSE, 1), TRUE);
     EXPECT_EQ(find_binding(KEY_CONTROL | 'A'), end_of_line);
-    EXPECT_EQ(binding_count(), 141);
+    EXPECT_EQ(binding_count(), 144);
     EXPECT_EQ(find_binding(KEY_CONTROL | 'E'), end_of_line);  // the old key stays
 }
 
@@ -350,7 +354,7 @@ TEST_F(BindingTest, BindToKeyWithAnUnknownNameFails)
     fake.queue("no-such-thing\r");
     EXPECT_EQ(bind_to_key(FALSE, 1), FALSE);
     EXPECT_EQ(message_row(), "(No such function)");
-    EXPECT_EQ(binding_count(), 141);
+    EXPECT_EQ(binding_count(), 144);
 }
 
 TEST_F(BindingTest, PrefixRolesMoveToTheNewKey)
@@ -496,8 +500,11 @@ TEST_F(BindingTest, DescribeBindingsListsEveryCommandWithItsKeys)
     EXPECT_EQ(lines_from(all, "execute-procedure" + std::string(11, ' ') + "M-^E", 1).size(), 1u);
     EXPECT_EQ(lines_from(all, "run" + std::string(25, ' ') + "M-^E", 1).size(), 1u);
     EXPECT_EQ(lines_from(all, "execute-command-line", 1).size(), 1u);  // no key: the name alone
-    // 169 names, plus one line for each further key of a command (run repeats M-^E).
-    EXPECT_EQ(all.size(), 197u);
+    // 171 names, plus one line for each further key of a command (run repeats M-^E).
+    EXPECT_EQ(all.size(), 200u);
+    EXPECT_EQ(lines_from(all, "undo" + std::string(24, ' ') + "^_", 2),
+              (std::vector<std::string>{"undo" + std::string(24, ' ') + "^_", pad + "^XU"}));
+    EXPECT_EQ(lines_from(all, "redo" + std::string(24, ' ') + "M-_", 1).size(), 1u);
     EXPECT_EQ(all.back(), pad + "FN2");  // yank: ^Y, then FN2
 }
 

@@ -10,6 +10,7 @@
 #include "command/loop.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
+#include "core/undo.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "edit/motion.hpp"
@@ -38,6 +39,7 @@ void free_all_text()
             l = nl;
         }
         free(b->header);
+        undo_release(b);
         free(b);
         b = next;
     }
@@ -71,6 +73,7 @@ void fresh_editor(int rows, int cols)
 void set_text(const std::string &text)
 {
     Buffer *b = current_buffer;
+    undo_forget(b);  // the text is replaced without the primitives
     for (Line *l = b->header->next; l != b->header;) {
         Line *next = l->next;
         free_line(l);
