@@ -527,6 +527,10 @@ void cut_line_end(Line *line, int32_t keep)
     UndoSpot spot = undo_spot(line);
     undo_record(spot, keep, std::string_view(line->text + keep, static_cast<size_t>(line->used - keep)), {});
     line->used = keep;
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->dot_line == line && w->dot_offset > keep) w->dot_offset = keep;
+        if (w->mark_line == line && w->mark_offset > keep) w->mark_offset = keep;
+    }
 }
 
 namespace {

@@ -25,7 +25,7 @@ int join_lines();
 // The caller gives the change notice.
 void change_bytes(Line *line, int32_t offset, const char *bytes, int32_t n);
 inline void change_byte(Line *line, int32_t offset, char byte) { change_bytes(line, offset, &byte, 1); }
-// Drops the bytes of `line` from `keep` on; the caller keeps positions within it.
+// Drops the bytes of `line` from `keep` on; positions past the new end move to it.
 void cut_line_end(Line *line, int32_t keep);
 int insert_text(const char *s);
 int overwrite_text(const char *s);

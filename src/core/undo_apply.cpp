@@ -75,16 +75,20 @@ bool insert_at_point(Cursor &c, long number, std::string_view text)
 }
 
 // At `at`, removes `drop` (which is there) and puts `put` in its place.
+// The new text goes in first: the text without either may end in a line
+// without its line end, which no buffer can hold, while the text with both
+// always can.
 bool apply_edit(Cursor &c, UndoPlace at, std::string_view drop, std::string_view put)
 {
     put_point(c, at);
-    if (!drop.empty()) {
-        if (delete_chars(static_cast<int32_t>(drop.size()), FALSE) != TRUE) return false;
-        c.count -= count_line_ends(drop);
-        c.line = current_window->dot_line;
-        c.number = at.line;
-    }
-    return put.empty() || insert_at_point(c, at.line, put);
+    if (!put.empty() && !insert_at_point(c, at.line, put)) return false;
+    if (drop.empty()) return true;
+    long number = c.number;
+    if (delete_chars(static_cast<int32_t>(drop.size()), FALSE) != TRUE) return false;
+    c.count -= count_line_ends(drop);
+    c.line = current_window->dot_line;
+    c.number = number;
+    return true;
 }
 
 Cursor cursor_at_point(Buffer *b)

@@ -1,0 +1,503 @@
+// The history of changes: seeded random runs of primitives and editing
+// commands undone and redone, the grouping of changes into steps, other
+// windows, the changed mark, the bound on the history and large replaces.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "buffers/buffer.hpp"
+#include "buffers/window.hpp"
+#include "command/commands.hpp"
+#include "command/keys.hpp"
+#include "command/loop.hpp"
+#include "core/line.hpp"
+#include "core/undo.hpp"
+#include "display/terminal.hpp"
+#include "macro/macro_run.hpp"
+#include "search/search.hpp"
+#include "support/fake_terminal.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+int no_typeahead() { return FALSE; }
+
+// Everything undo must bring back: every line, point and the changed mark.
+struct State {
+    std::vector<std::string> lines;
+    int point_line = 0;
+    int32_t point_offset = 0;
+    bool changed = false;
+    bool operator==(const State &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const State &s)
+{
+    out << "{point " << s.point_line << ":" << s.point_offset << (s.changed ? " changed" : "") << ",";
+    for (const std::string &l : s.lines) out << " [" << l << "]";
+    return out << "}";
+}
+
+State state_now()
+{
+    State s;
+    for (const Line *l = current_buffer->header->next; l != current_buffer->header; l = l->next)
+        s.lines.emplace_back(l->text, static_cast<size_t>(l->used));
+    s.point_line = point_line_number();
+    s.point_offset = current_window->dot_offset;
+    s.changed = (current_buffer->flags & BUFFER_CHANGED) != 0;
+    return s;
+}
+
+std::string message_row() { return fake.row(term.last_row); }
+
+class UndoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fresh_editor();
+        typeahead_probe = no_typeahead;
+        search_pattern[0] = replace_pattern[0] = '\0';
+    }
+    void TearDown() override { typeahead_probe = typeahead; }
+
+    // Runs main-loop passes until the queued keys and any playback are used up.
+    static void run_keys(const std::string &bytes)
+    {
+        fake.queue(bytes);
+        int previous = -1;
+        for (int guard = 0; guard < 10000 && (!fake.input.empty() || keyboard_macro_state == MACRO_PLAY);
+             ++guard)
+            main_loop_pass(&previous);
+    }
+};
+
+// ---- Seeded random runs ------------------------------------------------------------
+
+// A random walk of changes made by the primitives and by editing commands.
+class RandomEditor {
+public:
+    explicit RandomEditor(unsigned seed) : random_(seed) {}
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    std::string some_text()
+    {
+        static const char pieces[] = "ab cd\tXy z\n";
+        std::string text;
+        for (int i = pick(8); i > 0; --i) text += pieces[pick(sizeof pieces - 1)];
+        return text;
+    }
+
+    void move_point()
+    {
+        long count = 0;
+        for (Line *l = current_buffer->header->next; l != current_buffer->header; l = l->next) ++count;
+        set_point(1 + pick(static_cast<int>(count) + 1), 0);
+        Window *w = current_window;
+        if (w->dot_line != current_buffer->header) w->dot_offset = pick(w->dot_line->used + 1);
+    }
+
+    // One change (or an attempt at one) at point.
+    void change()
+    {
+        Window *w = current_window;
+        Line *line = w->dot_line;
+        switch (pick(24)) {
+        case 0: insert_chars(pick(3), "aZ \t"[pick(4)]); break;
+        case 1: insert_text(some_text().c_str()); break;
+        case 2: split_line(); break;
+        case 3: delete_chars(pick(12), pick(2)); break;
+        case 4: join_lines(); break;
+        case 5: overwrite_text(some_text().c_str()); break;
+        case 6:
+            if (line != current_buffer->header && w->dot_offset < line->used) {
+                mark_changed(WINDOW_EDIT);
+                change_byte(line, w->dot_offset, static_cast<char>('A' + pick(26)));
+            }
+            break;
+        case 7:
+            if (line != current_buffer->header) {
+                mark_changed(WINDOW_EDIT);
+                cut_line_end(line, w->dot_offset);
+            }
+            break;
+        case 8: kill_to_end_of_line(pick(2), 1 + pick(3)); break;
+        case 9: delete_previous_character(FALSE, 1 + pick(4)); break;
+        case 10: delete_next_word(FALSE, 1); break;
+        case 11: case_word_upper(FALSE, 1 + pick(2)); break;
+        case 12: transpose_characters(FALSE, 1); break;
+        case 13: trim_line(FALSE, 1 + pick(3)); break;
+        case 14: open_line(FALSE, 1 + pick(2)); break;
+        case 15: newline(FALSE, 1); break;
+        case 16: yank(FALSE, 1 + pick(2)); break;
+        case 17: set_mark(FALSE, 1); break;
+        case 18: kill_region(FALSE, 1); break;
+        case 19: case_region_lower(FALSE, 1); break;
+        case 20: detab_line(FALSE, 1); break;
+        case 21: entab_line(FALSE, 1); break;
+        case 22: delete_blank_lines(FALSE, 1); break;
+        default: insert_space(FALSE, 1 + pick(2)); break;
+        }
+    }
+
+    // One command: a few motions and changes, which form one step.
+    void command()
+    {
+        undo_begin_step();
+        for (int i = 1 + pick(3); i > 0; --i) {
+            if (pick(3) == 0) move_point();
+            change();
+        }
+        undo_end_step();
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+// The states a run went through, step by step, with the one the history is at.
+struct Model {
+    std::vector<State> after;    // the state after each step (point where it ended)
+    std::vector<State> before;   // the text before each step, point where the step began
+    size_t at = 0;
+    long saved = 0;
+    State now_expected(bool undone) const
+    {
+        State s = undone ? before[at + 1] : after[at];
+        s.changed = static_cast<long>(at) != saved;
+        return s;
+    }
+};
+
+class RandomUndoTest : public UndoTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomUndoTest, UndoingAndRedoingRetracesEveryState)
+{
+    RandomEditor editor(GetParam());
+    set_text("one two three\n\tfour five\n\nsix seven eight nine\nten");
+    set_point(2, 3);
+    Model m;
+    m.after.push_back(state_now());
+    m.before.push_back(state_now());  // unused: no step leads to the start
+
+    for (int round = 0; round < 150; ++round) {
+        // New changes: whatever could have been redone goes.
+        for (int i = editor.pick(8); i > 0; --i) {
+            size_t steps = undo_count(current_buffer);
+            State start = state_now();
+            editor.command();
+            if (undo_count(current_buffer) != steps + 1) {
+                ASSERT_EQ(undo_count(current_buffer), steps);
+                ASSERT_EQ(state_now().lines, start.lines) << "a command that made no step changed the text";
+                continue;
+            }
+            ASSERT_EQ(redo_count(current_buffer), 0u);
+            m.after.resize(m.at + 1);
+            m.before.resize(m.at + 1);
+            if (m.saved > static_cast<long>(m.at)) m.saved = -1;
+            start.lines = m.after[m.at].lines;
+            m.before.push_back(start);
+            m.after.push_back(state_now());
+            ++m.at;
+        }
+        if (editor.pick(4) == 0) {  // a save makes this state the unchanged one
+            current_buffer->flags &= ~BUFFER_CHANGED;
+            undo_mark_saved(current_buffer);
+            m.saved = static_cast<long>(m.at);
+        }
+        for (int i = editor.pick(6); i > 0 && m.at > 0; --i) {
+            ASSERT_EQ(undo(FALSE, 1), TRUE);
+            --m.at;
+            ASSERT_EQ(state_now(), m.now_expected(true)) << "undo in round " << round;
+        }
+        for (int i = editor.pick(4); i > 0 && m.at + 1 < m.after.size(); --i) {
+            ASSERT_EQ(redo(FALSE, 1), TRUE);
+            ++m.at;
+            ASSERT_EQ(state_now(), m.now_expected(false)) << "redo in round " << round;
+        }
+    }
+    // All the way back, then all the way forward, each in one command.
+    if (m.at > 0) ASSERT_EQ(undo(TRUE, static_cast<int>(m.at)), TRUE);
+    m.at = 0;
+    if (m.after.size() > 1) EXPECT_EQ(state_now(), m.now_expected(true));
+    EXPECT_EQ(undo(FALSE, 1), FALSE);
+    EXPECT_EQ(message_row(), "(Nothing to undo)");
+    size_t total = m.after.size() - 1;
+    if (total > 0) ASSERT_EQ(redo(TRUE, static_cast<int>(total)), TRUE);
+    m.at = total;
+    EXPECT_EQ(state_now(), m.now_expected(false));
+    EXPECT_EQ(redo(FALSE, 1), FALSE);
+    EXPECT_EQ(message_row(), "(Nothing to redo)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomUndoTest, ::testing::Range(1u, 25u));
+
+// ---- Grouping into steps -----------------------------------------------------------
+
+struct GroupingCase {
+    const char *name;
+    const char *text;    // the buffer before the keys
+    const char *keys;    // typed through the main loop
+    const char *typed;   // the text they leave
+    std::vector<std::string> after_each_undo;  // the text after one undo more
+};
+
+class GroupingTest : public UndoTest, public ::testing::WithParamInterface<GroupingCase> {};
+
+TEST_P(GroupingTest, EachUndoTakesBackOneStep)
+{
+    const GroupingCase &c = GetParam();
+    set_text(c.text);
+    run_keys(c.keys);
+    EXPECT_EQ(buffer_text(), c.typed);
+    for (const std::string &want : c.after_each_undo) {
+        run_keys("\x1f");  // ^_
+        EXPECT_EQ(buffer_text(), want);
+    }
+    run_keys("\x1f");
+    EXPECT_EQ(message_row(), "(Nothing to undo)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, GroupingTest,
+    ::testing::Values(
+        GroupingCase{"CommandWithArgument", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj", "\x15" "8\x0b", "i\nj",
+                     {"a\nb\nc\nd\ne\nf\ng\nh\ni\nj"}},
+        GroupingCase{"TypingAWordAtATime", "", "one two  three", "one two  three", {"one two", "one", ""}},
+        GroupingCase{"LineBreakEndsTyping", "", "ab\rcd", "ab\ncd", {"ab\n", "ab", ""}},
+        GroupingCase{"MotionEndsTyping", "", "ab\x02" "cd", "acdb", {"ab", ""}},
+        GroupingCase{"DeletionsAreCommands", "abcdef", "\x05\x08\x08\x04", "abcd", {"abcde", "abcdef"}},
+        GroupingCase{"KeyboardMacroReplay", "", "\x18(xy\x18)\x18" "E\x15" "3\x18" "E", "xyxyxyxyxy",
+                     {"xyxy", "xy", ""}},
+        GroupingCase{"ReplaceString", "foo bar\nfoo\nbaz foo", "\x1bRfoo\x1bquux\x1b", "quux bar\nquux\nbaz quux",
+                     {"foo bar\nfoo\nbaz foo"}},
+        GroupingCase{"QueryReplaceString", "foo bar\nfoo\nbaz foo", "\x1b\x12" "foo\x1bquux\x1byn!",
+                     "quux bar\nfoo\nbaz quux", {"foo bar\nfoo\nbaz foo"}},
+        GroupingCase{"TabsAndTrims", "a  \nb\t ", "\x15" "2\x18\x14", "a\nb", {"a  \nb\t "}},
+        GroupingCase{"RedoneStepIsOneStepAgain", "", "ab cd\x1f\x1f\x1b_", "ab", {""}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(UndoTest, ARunOfAMacroBufferIsOneStep)
+{
+    Buffer *macro = find_buffer("*Macro 01*", TRUE, BUFFER_INVISIBLE);
+    ASSERT_NE(macro, nullptr);
+    Window *w = current_window;
+    Buffer *shown = current_buffer;
+    // Fill the macro buffer through the primitives while it is current.
+    current_buffer = macro;
+    w->buffer = macro;
+    w->dot_line = macro->header;
+    w->dot_offset = 0;
+    insert_text("insert-string \"ab\"\nnewline\ninsert-string \"cd\"");
+    current_buffer = shown;
+    w->buffer = shown;
+    w->dot_line = shown->header;
+    w->dot_offset = 0;
+    ASSERT_EQ(run_buffer(macro), TRUE);
+    EXPECT_EQ(buffer_text(), "ab\ncd");
+    ASSERT_EQ(undo(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_text(), "");
+    EXPECT_EQ(undo(FALSE, 1), FALSE);
+}
+
+TEST_F(UndoTest, UndoWorksFromACommandLine)
+{
+    set_text("alpha");
+    set_point(1, 5);
+    run_keys(" beta");
+    run_keys("\x1bXundo\r");
+    EXPECT_EQ(buffer_text(), "alpha");
+    run_keys("\x1bXredo\r");
+    EXPECT_EQ(buffer_text(), "alpha beta");
+}
+
+TEST_F(UndoTest, ACountUndoesThatManyStepsAndANegativeOneRedoes)
+{
+    run_keys("a b c d");
+    run_keys("\x15" "3\x1f");
+    EXPECT_EQ(buffer_text(), "a");
+    run_keys("\x1b-2\x1f");  // M-- 2 ^_: redo two
+    EXPECT_EQ(buffer_text(), "a b c");
+    run_keys("\x18u");  // ^XU
+    EXPECT_EQ(buffer_text(), "a b");
+    run_keys("\x15" "5\x1f");
+    EXPECT_EQ(buffer_text(), "");
+    EXPECT_EQ(message_row(), "(Nothing to undo)");
+}
+
+// ---- Point, windows and the changed mark -------------------------------------------
+
+TEST_F(UndoTest, PointReturnsWhereTheChangeWasAndOtherWindowsKeepTheirPlaces)
+{
+    set_text("first line\nsecond line\nthird line\nfourth line");
+    ASSERT_EQ(split_current_window(FALSE, 1), TRUE);
+    Window *top = window_list;
+    Window *bottom = top->next;
+    ASSERT_NE(bottom, nullptr);
+    // The other window looks at "fourth" on the last line.
+    bottom->dot_line = nth_line(current_buffer, 4);
+    bottom->dot_offset = 0;
+    set_point(2, 7);  // before "line" of "second line"
+    run_keys("\x0b\x0b\x0b");  // kill "line", the line end, then "third line"
+    EXPECT_EQ(buffer_text(), "first line\nsecond \nfourth line");
+    set_point(1, 0);
+    run_keys("\x1f\x1f\x1f");
+    EXPECT_EQ(buffer_text(), "first line\nsecond line\nthird line\nfourth line");
+    EXPECT_EQ(point_line_number(), 2);
+    EXPECT_EQ(current_window->dot_offset, 7);
+    EXPECT_EQ(bottom->dot_line, nth_line(current_buffer, 4));
+    EXPECT_EQ(bottom->dot_offset, 0);
+    // Undo in the other window: its own point goes to the change.
+    next_window(FALSE, 1);
+    ASSERT_EQ(current_window, bottom);
+    run_keys("\x1b_");
+    EXPECT_EQ(buffer_text(), "first line\nsecond \nthird line\nfourth line");
+    EXPECT_EQ(bottom->dot_line, nth_line(current_buffer, 2));
+    EXPECT_EQ(top->dot_line, nth_line(current_buffer, 2));
+}
+
+TEST_F(UndoTest, TheChangedMarkFollowsTheSavedState)
+{
+    set_text("text");
+    set_point(1, 4);
+    run_keys("x");
+    EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
+    run_keys("\x1f");
+    EXPECT_FALSE(current_buffer->flags & BUFFER_CHANGED);
+    EXPECT_TRUE(current_window->flags & WINDOW_MODE);
+    run_keys("\x1b_");
+    EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
+    // Marked unchanged after a second word: that is the state undo comes back to.
+    run_keys(" y\x1b~ z");
+    run_keys("\x1f");
+    EXPECT_EQ(buffer_text(), "textx y");
+    EXPECT_FALSE(current_buffer->flags & BUFFER_CHANGED);
+    run_keys("\x1f");
+    EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
+    run_keys("\x1f");
+    EXPECT_EQ(buffer_text(), "text");
+    EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
+}
+
+TEST_F(UndoTest, ANewChangeAfterUndoDropsTheRedoableSteps)
+{
+    run_keys("one two");
+    run_keys("\x1f");
+    EXPECT_EQ(redo_count(current_buffer), 1u);
+    run_keys("\rthree");
+    EXPECT_EQ(redo_count(current_buffer), 0u);
+    run_keys("\x1b_");
+    EXPECT_EQ(message_row(), "(Nothing to redo)");
+    EXPECT_EQ(buffer_text(), "one\nthree");
+}
+
+TEST_F(UndoTest, EachBufferHasItsOwnHistoryAndClearingStartsItAfresh)
+{
+    run_keys("main text");
+    Buffer *main = current_buffer;
+    Buffer *other = find_buffer("other", TRUE, 0);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(switch_buffer(other), TRUE);
+    run_keys("\x1f");
+    EXPECT_EQ(message_row(), "(Nothing to undo)");
+    run_keys("other");
+    ASSERT_EQ(switch_buffer(main), TRUE);
+    run_keys("\x1f");
+    EXPECT_EQ(buffer_text(), "main");
+    EXPECT_EQ(buffer_text(other), "other");
+    main->flags &= ~BUFFER_CHANGED;  // no question from the clearing
+    ASSERT_EQ(clear_buffer(main), TRUE);
+    EXPECT_EQ(undo_count(main), 0u);
+    EXPECT_EQ(redo_count(main), 0u);
+    EXPECT_EQ(undo_history_bytes(main), 0u);
+}
+
+TEST_F(UndoTest, ViewModeRefusesUndoAndRedo)
+{
+    run_keys("abc");
+    current_buffer->modes |= MODE_VIEW;
+    EXPECT_EQ(undo(FALSE, 1), FALSE);
+    EXPECT_EQ(message_row(), "(Key illegal in VIEW mode)");
+    EXPECT_EQ(redo(FALSE, 1), FALSE);
+    EXPECT_EQ(buffer_text(), "abc");
+}
+
+// ---- The bound and large changes ---------------------------------------------------
+
+TEST_F(UndoTest, OldestStepsGoAboveTheBoundAndUndoSaysWhereItStops)
+{
+    const std::string block(4 << 20, 'q');  // 4 MiB per step
+    const int steps = 20;
+    for (int i = 0; i < steps; ++i) {
+        ASSERT_EQ(insert_bytes(block.data(), static_cast<int32_t>(block.size())), TRUE);
+        ASSERT_EQ(split_line(), TRUE);
+    }
+    // Two primitives outside a command: two steps each round.
+    EXPECT_LE(undo_history_bytes(current_buffer), UNDO_LIMIT_BYTES + block.size());
+    size_t kept = undo_count(current_buffer);
+    EXPECT_LT(kept, static_cast<size_t>(2 * steps));
+    EXPECT_GE(kept, 2 * (UNDO_LIMIT_BYTES / block.size()) - 2);
+    EXPECT_EQ(undo(TRUE, static_cast<int>(kept)), TRUE);
+    EXPECT_EQ(undo(FALSE, 1), FALSE);
+    EXPECT_EQ(message_row(), "(No further undo information)");
+    EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);  // the unchanged state was dropped
+    EXPECT_EQ(redo(TRUE, static_cast<int>(kept)), TRUE);
+    EXPECT_EQ(point_line_number(), steps + 1);
+}
+
+// The text of `lines` lines, every `every`th holding the word `word`.
+std::string many_lines(int lines, int every, const std::string &word)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        text += "alpha bravo charlie ";
+        text += i % every == 0 ? word : std::string("delta");
+        text += " echo foxtrot\n";
+    }
+    text.pop_back();
+    return text;
+}
+
+struct LargeReplaceCase {
+    const char *name;
+    std::string text;
+    int replaced;
+};
+
+class LargeReplaceTest : public UndoTest, public ::testing::WithParamInterface<LargeReplaceCase> {};
+
+TEST_P(LargeReplaceTest, IsUndoneInOneStepFromACompactHistory)
+{
+    const LargeReplaceCase &c = GetParam();
+    set_text(c.text);
+    fake.queue("zulu\x1bquux\x1b");
+    ASSERT_EQ(replace_string(FALSE, 1), TRUE);
+    EXPECT_EQ(message_row(), std::to_string(c.replaced) + " substitutions");
+    EXPECT_EQ(undo_count(current_buffer), 1u);
+    // Each replacement changed 8 bytes: 4 removed, 4 put in.
+    EXPECT_LE(undo_history_bytes(current_buffer), 2u * 8u * static_cast<size_t>(c.replaced));
+    ASSERT_EQ(undo(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_text(), c.text);
+    EXPECT_FALSE(current_buffer->flags & BUFFER_CHANGED);
+    ASSERT_EQ(redo(FALSE, 1), TRUE);
+    std::string replaced = c.text;
+    for (size_t at = 0; (at = replaced.find("zulu", at)) != std::string::npos;) replaced.replace(at, 4, "quux");
+    EXPECT_EQ(buffer_text(), replaced);
+}
+
+std::string one_long_line(int words)
+{
+    std::string text;
+    for (int i = 0; i < words; ++i) text += i % 2 ? "zulu " : "kilo ";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LargeReplaceTest,
+                         ::testing::Values(LargeReplaceCase{"ManyLines", many_lines(40000, 2, "zulu"), 20000},
+                                           LargeReplaceCase{"OneLongLine", one_long_line(10000), 5000}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
