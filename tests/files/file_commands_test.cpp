@@ -179,6 +179,34 @@ TEST_F(FileCommandsTest, InsertPutsLinesBeforePointsLine)
     EXPECT_NE(current_buffer->flags & BUFFER_CHANGED, 0);
 }
 
+TEST_F(FileCommandsTest, InsertedLinesAreUndoneInOneStepAndReadingStartsTheHistoryAfresh)
+{
+    struct Case {
+        int line, offset;  // where point is
+        const char *text;  // after the insertion
+    } cases[] = {{1, 3, "x\ny\nfirst\nsecond"}, {2, 0, "first\nx\ny\nsecond"}, {3, 0, "first\nsecond\nx\ny"}};
+    put_file(dir.file("ins"), "x\ny\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        set_text("first\nsecond");
+        set_point(c.line, c.offset);
+        ASSERT_EQ(insert_file_text(dir.file("ins").c_str()), TRUE);
+        EXPECT_EQ(buffer_text(), c.text);
+        ASSERT_EQ(undo(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), "first\nsecond");
+        EXPECT_EQ(current_buffer->flags & BUFFER_CHANGED, 0);
+        ASSERT_EQ(redo(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), c.text);
+    }
+    // A file read into the buffer leaves nothing to undo.
+    put_file(dir.file("f"), "read\n");
+    current_buffer->flags &= ~BUFFER_CHANGED;
+    ASSERT_EQ(read_into_buffer(dir.file("f").c_str(), FALSE), TRUE);
+    EXPECT_EQ(undo(FALSE, 1), FALSE);
+    EXPECT_EQ(message_line(), "(Nothing to undo)");
+    EXPECT_EQ(buffer_text(), "read");
+}
+
 TEST_F(FileCommandsTest, InsertReportsAndFailures)
 {
     set_text("a\nb");

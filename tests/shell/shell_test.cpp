@@ -354,6 +354,23 @@ TEST_F(FilterTest, SortsTheTextKeepsTheFileNameAndMarksTheBufferChanged)
     expect_clean();
 }
 
+TEST_F(FilterTest, IsUndoneAndRedoneInOneStep)
+{
+    set_point(2, 2);
+    fake.queue("sort\r");
+    ASSERT_EQ(filter_buffer(FALSE, 1), TRUE);
+    ASSERT_EQ(buffer_text(), "apple\nfig\npear");
+    ASSERT_EQ(undo(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_text(), "pear\napple\nfig");
+    EXPECT_EQ(point_line_number(), 2);
+    EXPECT_EQ(current_window->dot_offset, 2);
+    EXPECT_FALSE(current_buffer->flags & BUFFER_CHANGED);  // back to the text as it was read
+    EXPECT_EQ(undo(FALSE, 1), FALSE);
+    ASSERT_EQ(redo(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_text(), "apple\nfig\npear");
+    EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
+}
+
 TEST_F(FilterTest, ACommandThatCannotRunEmptiesTheBufferAndSucceeds)
 {
     fake.queue("velmo-no-such-command-here 2>/dev/null\r");
