@@ -18,13 +18,16 @@ namespace {
 // The last line whose number line_position found, so that the next query
 // (usually a line or two away, as the mode line follows a scrolling window)
 // starts from it. Any change to the order or number of lines in a ring
-// forgets it; a line replaced by a larger one hands it on.
+// forgets it; a line replaced by a larger one hands it on. The display and
+// the recording of edits each keep their own, since they ask about lines
+// apart (the top of a window, the line being changed).
 struct KnownPosition {
     const Buffer *buffer = nullptr;  // buffer whose line count is known; null: nothing known
     const Line *line = nullptr;      // a line of that buffer (or its header)
     long number = 0;                 // 0-based number of `line`; the count for the header
     long count = 0;                  // text lines in the buffer
-} known;
+};
+KnownPosition shown_known, edit_known;
 
 bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
 
@@ -36,7 +39,7 @@ bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
 void keep_known(const UndoSpot &spot, const Line *now, long number, long lines)
 {
     if (spot.history == nullptr) return;  // nothing was looked up, so nothing is known
-    known = {current_buffer, now, number, spot.count + lines};
+    edit_known = shown_known = {current_buffer, now, number, spot.count + lines};
 }
 
 // Links `line` into the ring just before `before`.
@@ -52,7 +55,8 @@ void link_before(Line *line, Line *before)
 // Puts `replacement` in the ring where `line` was.
 void link_in_place_of(Line *replacement, Line *line)
 {
-    if (known.line == line) known.line = replacement;
+    if (shown_known.line == line) shown_known.line = replacement;
+    if (edit_known.line == line) edit_known.line = replacement;
     replacement->prev = line->prev;
     replacement->next = line->next;
     line->prev->next = replacement;
@@ -197,17 +201,25 @@ Line *allocate_line(int32_t n)
     return make_line(n, rounded_capacity(n));
 }
 
-void forget_line_positions() { known.buffer = nullptr; }
+void forget_line_positions() { shown_known.buffer = edit_known.buffer = nullptr; }
 
 namespace {
 
 // The number of `line` in b, whose count is known: searched outwards from
 // the last known line and inwards from both ends of the buffer at once, so
 // it costs the distance to the nearest of them.
-long find_number(const Buffer *b, const Line *line)
+long find_number(const KnownPosition &known, const Buffer *b, const Line *line)
 {
     const Line *header = b->header;
     if (line == header) return known.count;
+    // Edits and redraws mostly move a little way down: look there first.
+    const Line *ahead = known.line;
+    long ahead_number = known.number;
+    for (int i = 0; i < 8 && ahead != header; ++i) {
+        ahead = ahead->next;
+        ++ahead_number;
+        if (ahead == line) return ahead_number;
+    }
     const Line *up = known.line, *down = known.line;
     long up_number = known.number, down_number = known.number;
     const Line *first = header->next, *last = header->prev;
@@ -230,10 +242,12 @@ long find_number(const Buffer *b, const Line *line)
     return known.count;  // not a line of b
 }
 
-}  // namespace
-
-void line_position(const Buffer *b, const Line *line, long *number, long *count)
+// Answers from `known`, which then remembers `line`; a slot that knows
+// another buffer starts from the other slot when that one knows b.
+void position_from(KnownPosition &known, const KnownPosition &other, const Buffer *b, const Line *line,
+                   long *number, long *count)
 {
+    if (known.buffer != b && other.buffer == b) known = other;
     if (known.buffer != b) {
         long n = 0, at = -1;
         for (const Line *l = b->header->next; l != b->header; l = l->next) {
@@ -242,11 +256,23 @@ void line_position(const Buffer *b, const Line *line, long *number, long *count)
         }
         known = {b, line, at < 0 ? n : at, n};
     } else if (known.line != line) {
-        known.number = find_number(b, line);
+        known.number = find_number(known, b, line);
         known.line = line;
     }
     *number = known.number;
     *count = known.count;
+}
+
+}  // namespace
+
+void line_position(const Buffer *b, const Line *line, long *number, long *count)
+{
+    position_from(shown_known, edit_known, b, line, number, count);
+}
+
+void edit_line_position(const Buffer *b, const Line *line, long *number, long *count)
+{
+    position_from(edit_known, shown_known, b, line, number, count);
 }
 
 namespace {

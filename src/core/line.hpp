@@ -37,6 +37,9 @@ int replace_current_line(const char *s);
 // query near it costs the distance to it; code that links or unlinks lines
 // without the primitives above calls forget_line_positions.
 void line_position(const Buffer *b, const Line *line, long *number, long *count);
+// The same for the line an edit is about to change; it remembers apart, so
+// that the display's questions about other lines do not move it away.
+void edit_line_position(const Buffer *b, const Line *line, long *number, long *count);
 void forget_line_positions();
 
 // The byte at `offset` of `line`.

@@ -2,12 +2,12 @@
 #include "core/undo_history.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/line.hpp"
 
 namespace {
 
-int bracket_depth = 0;
 unsigned long bracket_serial = 1;  // grows as each outermost bracket ends
 bool applying = false;             // a step is being undone or redone
 
@@ -31,13 +31,25 @@ constexpr size_t STEP_OVERHEAD = sizeof(UndoStep);
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
 
-void put_number(std::string &out, uint64_t v)
+// Writes v in 7-bit groups, low first, the high bit marking that more follow.
+char *put_number(char *out, uint64_t v)
 {
     while (v >= 0x80) {
-        out += static_cast<char>((v & 0x7F) | 0x80);
+        *out++ = static_cast<char>((v & 0x7F) | 0x80);
         v >>= 7;
     }
-    out += static_cast<char>(v);
+    *out++ = static_cast<char>(v);
+    return out;
+}
+
+// Empties a pending text, giving back the room of a large one.
+void empty_text(std::string &text)
+{
+    constexpr size_t KEPT_ROOM = 4096;
+    if (text.capacity() > KEPT_ROOM)
+        std::string().swap(text);
+    else
+        text.clear();
 }
 
 uint64_t zigzag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
@@ -60,7 +72,7 @@ size_t pending_bytes(const PendingEdit &p) { return p.active ? p.removed.size() 
 UndoPlace place_of(const Buffer *b, const Line *line, int32_t offset)
 {
     long number, count;
-    line_position(b, line, &number, &count);
+    edit_line_position(b, line, &number, &count);
     return {number, offset};
 }
 
@@ -175,9 +187,9 @@ void close_all()
 
 UndoPlace place_after(UndoPlace from, std::string_view text)
 {
-    size_t last = text.rfind('\n');
-    if (last == std::string_view::npos)
+    if (text.empty() || memchr(text.data(), '\n', text.size()) == nullptr)
         return {from.line, from.offset + static_cast<int32_t>(text.size())};
+    size_t last = text.rfind('\n');
     long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
     return {from.line + lines, static_cast<int32_t>(text.size() - last - 1)};
 }
@@ -198,20 +210,34 @@ void flush_pending(UndoHistory *h)
     if (!p.active) return;
     UndoStep &step = h->steps.back();
     size_t before = step.records.size();
-    put_number(step.records, zigzag(p.place.line - step.base.line));
-    put_number(step.records, zigzag(static_cast<int64_t>(p.place.offset) - step.base.offset));
-    put_number(step.records, p.removed.size());
-    put_number(step.records, p.inserted.size());
-    step.records += p.removed;
-    step.records += p.inserted;
+    // An edit with the texts of the one before (a replacement repeated
+    // along the text) stores only its place.
+    bool same = !step.records.empty() && p.removed.size() == step.removed_size &&
+                p.inserted.size() == step.inserted_size &&
+                memcmp(step.records.data() + step.texts_at, p.removed.data(), p.removed.size()) == 0 &&
+                memcmp(step.records.data() + step.texts_at + step.removed_size, p.inserted.data(),
+                       p.inserted.size()) == 0;
+    char head[4 * 10];
+    char *end = put_number(head, zigzag(p.place.line - step.base.line) << 1 | (same ? 1 : 0));
+    end = put_number(end, zigzag(static_cast<int64_t>(p.place.offset) - step.base.offset));
+    if (!same) {
+        end = put_number(end, p.removed.size());
+        end = put_number(end, p.inserted.size());
+    }
+    step.records.append(head, static_cast<size_t>(end - head));
+    if (!same) {
+        step.texts_at = step.records.size();
+        step.removed_size = p.removed.size();
+        step.inserted_size = p.inserted.size();
+        step.records += p.removed;
+        step.records += p.inserted;
+    }
     step.base = p.place;
     h->bytes += step.records.size() - before;
     h->bytes -= pending_bytes(p);
     p.active = false;
-    p.removed.clear();
-    p.removed.shrink_to_fit();
-    p.inserted.clear();
-    p.inserted.shrink_to_fit();
+    empty_text(p.removed);
+    empty_text(p.inserted);
 }
 
 bool close_step(UndoHistory *h)
@@ -245,16 +271,22 @@ std::vector<UndoEdit> decode_step(const UndoStep &step)
     const char *p = step.records.data();
     const char *end = p + step.records.size();
     UndoPlace base;
+    std::string_view removed, inserted;
     while (p < end) {
         UndoEdit e;
-        e.place.line = base.line + unzigzag(get_number(p));
+        uint64_t first = get_number(p);
+        e.place.line = base.line + unzigzag(first >> 1);
         e.place.offset = static_cast<int32_t>(base.offset + unzigzag(get_number(p)));
-        size_t removed = get_number(p);
-        size_t inserted = get_number(p);
-        e.removed = std::string_view(p, removed);
-        p += removed;
-        e.inserted = std::string_view(p, inserted);
-        p += inserted;
+        if ((first & 1) == 0) {  // texts of its own; else those of the edit before
+            size_t removed_size = get_number(p);
+            size_t inserted_size = get_number(p);
+            removed = std::string_view(p, removed_size);
+            p += removed_size;
+            inserted = std::string_view(p, inserted_size);
+            p += inserted_size;
+        }
+        e.removed = removed;
+        e.inserted = inserted;
         base = e.place;
         edits.push_back(e);
     }
@@ -280,9 +312,10 @@ void show_changed_state(UndoHistory *h)
         if (w->buffer == b) w->flags |= WINDOW_MODE;
 }
 
-void undo_begin_step()
+int undo_bracket_depth = 0;
+
+void undo_open_bracket()
 {
-    if (bracket_depth++ != 0) return;
     const Window *w = current_window;
     if (w == nullptr) {
         bracket_start.buffer = nullptr;
@@ -291,15 +324,11 @@ void undo_begin_step()
     bracket_start = {w->buffer, w, w->dot_line, w->dot_offset};
 }
 
-void undo_end_step()
-{
-    if (bracket_depth == 0) return;
-    if (--bracket_depth == 0) close_all();
-}
+void undo_close_bracket() { close_all(); }
 
 void undo_typing(int c)
 {
-    if (bracket_depth != 1) return;  // part of something larger, which is one step anyway
+    if (undo_bracket_depth != 1) return;  // part of something larger, which is one step anyway
     typed_char = c;
     typed_buffer = current_buffer;
     UndoHistory *h = current_buffer->history;
@@ -319,7 +348,7 @@ UndoSpot undo_spot(const Line *line)
     open_step(h);
     UndoSpot spot;
     spot.history = h;
-    line_position(current_buffer, line, &spot.line, &spot.count);
+    edit_line_position(current_buffer, line, &spot.line, &spot.count);
     return spot;
 }
 
@@ -343,7 +372,7 @@ void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed,
     h->bytes += pending_bytes(p) - was;
     keep_within_limit(h);
     // Outside any bracket every change is a step of its own.
-    if (bracket_depth == 0) close_all();
+    if (undo_bracket_depth == 0) close_all();
 }
 
 void undo_note_unchanged(Buffer *b)
@@ -432,7 +461,7 @@ size_t redo_count(const Buffer *b)
 
 void reset_undo_state()
 {
-    bracket_depth = 0;
+    undo_bracket_depth = 0;
     applying = false;
     bracket_start = {};
     open_histories.clear();

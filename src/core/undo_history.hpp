@@ -23,6 +23,8 @@ struct UndoStep {
     std::string records;
     UndoPlace before, after;
     UndoPlace base;             // place of the last encoded edit; the next is stored relative to it
+    size_t texts_at = 0;        // where the texts of the last encoded edit start in `records`
+    size_t removed_size = 0, inserted_size = 0;  // ... and their sizes
     unsigned long serial = 0;   // the bracket the step was last open in
     bool typing = false;        // made by typed characters alone
     bool blank_last = false;    // ... and the last of them was a blank
