@@ -362,6 +362,60 @@ int insert_chars(int32_t n, int c) { return insert_run(nullptr, n, c); }
 
 int insert_bytes(const char *bytes, int32_t n) { return insert_run(bytes, n, 0); }
 
+int replace_chars(int32_t n, const char *bytes, int32_t m)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    Line *line = current_window->dot_line;
+    int32_t o = current_window->dot_offset;
+    if (line == current_buffer->header || n < 0 || m < 0 || n > line->used - o) return FALSE;
+    if (would_overflow(line->used - n, m)) return refuse_too_long();
+    UndoStepScope step;
+    UndoSpot spot = undo_spot(line);
+    mark_changed(WINDOW_EDIT);
+    int32_t tail = line->used - o - n;
+    Line *result = line;
+    if (line->used - n + m > line->size) {
+        result = make_line(line->used - n + m, grown_capacity(line->used - n + m));
+        if (result == nullptr) return FALSE;
+    }
+    undo_record(spot, o, std::string_view(line->text + o, static_cast<size_t>(n)),
+                std::string_view(bytes, static_cast<size_t>(m)));
+    if (result != line) {
+        memcpy(result->text, line->text, static_cast<size_t>(o));
+        memcpy(result->text + o + m, line->text + o + n, static_cast<size_t>(tail));
+    } else if (n != m) {
+        memmove(line->text + o + m, line->text + o + n, static_cast<size_t>(tail));
+    }
+    memcpy(result->text + o, bytes, static_cast<size_t>(m));
+    result->used = line->used - n + m;
+    if (result != line) link_in_place_of(result, line);
+    // As a deletion then an insertion at o: a place within the replaced
+    // bytes goes to o, one after them moves with the text; point ends after
+    // the new bytes.
+    auto adjust = [&](int32_t &offset) {
+        if (offset > o + n)
+            offset += m - n;
+        else if (offset > o)
+            offset = o;
+    };
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->top_line == line) w->top_line = result;
+        if (w->dot_line == line) {
+            w->dot_line = result;
+            if (w == current_window)
+                w->dot_offset = o + m;
+            else
+                adjust(w->dot_offset);
+        }
+        if (w->mark_line == line) {
+            w->mark_line = result;
+            adjust(w->mark_offset);
+        }
+    }
+    if (result != line) free(line);
+    return TRUE;
+}
+
 int split_line()
 {
     if (in_view_mode()) return refuse_in_view_mode();

@@ -18,6 +18,10 @@ void free_line(Line *line);        // moves windows and buffers off the line, un
 void mark_changed(int flags);      // the change notice
 int insert_chars(int32_t n, int c);
 int insert_bytes(const char *bytes, int32_t n);  // n bytes (no line ends) at point, point after them
+// Replaces the n bytes at point (all on its line) with the m bytes given (no
+// line ends); point ends after them. As delete_chars then insert_bytes, in
+// one move of the rest of the line.
+int replace_chars(int32_t n, const char *bytes, int32_t m);
 int split_line();
 int delete_chars(int32_t n, int kill);
 int join_lines();

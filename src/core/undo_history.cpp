@@ -147,9 +147,11 @@ void open_step(UndoHistory *h)
 bool merge(PendingEdit &p, UndoPlace at, std::string_view removed, std::string_view inserted)
 {
     if (at.line == p.end.line && at.offset == p.end.offset) {
-        p.removed += removed;
-        p.inserted += inserted;
-        p.end = place_after(p.end, inserted);
+        if (!removed.empty()) p.removed.append(removed);
+        if (!inserted.empty()) {
+            p.inserted.append(inserted);
+            p.end = place_after(p.end, inserted);
+        }
         return true;
     }
     if (p.inserted.empty() && inserted.empty()) {
@@ -356,21 +358,21 @@ void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed,
 {
     UndoHistory *h = spot.history;
     if (h == nullptr || (removed.empty() && inserted.empty())) return;
-    drop_redoable(h);
+    if (h->done + 1 < h->steps.size()) drop_redoable(h);
     UndoPlace at{spot.line, offset};
     PendingEdit &p = h->pending;
-    size_t was = pending_bytes(p);
     if (!p.active || !merge(p, at, removed, inserted)) {
-        flush_pending(h);
-        was = 0;
+        flush_pending(h);  // leaves both texts empty
         p.active = true;
-        p.place = at;
-        p.removed.assign(removed);
-        p.inserted.assign(inserted);
-        p.end = place_after(at, inserted);
+        p.place = p.end = at;
+        if (!removed.empty()) p.removed.append(removed);
+        if (!inserted.empty()) {
+            p.inserted.append(inserted);
+            p.end = place_after(at, inserted);
+        }
     }
-    h->bytes += pending_bytes(p) - was;
-    keep_within_limit(h);
+    h->bytes += removed.size() + inserted.size();
+    if (h->bytes > UNDO_LIMIT_BYTES) keep_within_limit(h);
     // Outside any bracket every change is a step of its own.
     if (undo_bracket_depth == 0) close_all();
 }

@@ -160,6 +160,14 @@ int read_both(int query)
 
 int delete_and_insert(int length, const char *text, int magic_allowed)
 {
+    bool plain = !(magic_allowed && replacement_is_magic && buffer_is_magic());
+    const Window *w = current_window;
+    if (plain && text != nullptr && w->dot_line != current_buffer->header &&
+        length <= w->dot_line->used - w->dot_offset && strchr(text, '\n') == nullptr) {
+        // The match and its replacement lie on one line: one move of the
+        // rest of the line.
+        return replace_chars(length, text, static_cast<int32_t>(strlen(text)));
+    }
     int status = delete_chars(length, FALSE);
     if (status != TRUE) {
         message_write("%%ERROR while deleting");

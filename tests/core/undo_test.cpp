@@ -3,6 +3,7 @@
 // windows, the changed mark, the bound on the history and large replaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,7 +106,7 @@ public:
     {
         Window *w = current_window;
         Line *line = w->dot_line;
-        switch (pick(24)) {
+        switch (pick(25)) {
         case 0: insert_chars(pick(3), "aZ \t"[pick(4)]); break;
         case 1: insert_text(some_text().c_str()); break;
         case 2: split_line(); break;
@@ -139,6 +140,13 @@ public:
         case 20: detab_line(FALSE, 1); break;
         case 21: entab_line(FALSE, 1); break;
         case 22: delete_blank_lines(FALSE, 1); break;
+        case 23:
+            if (line != current_buffer->header) {
+                std::string text = some_text();
+                text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+                replace_chars(pick(line->used - w->dot_offset + 1), text.data(), static_cast<int32_t>(text.size()));
+            }
+            break;
         default: insert_space(FALSE, 1 + pick(2)); break;
         }
     }
