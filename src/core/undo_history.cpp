@@ -69,6 +69,28 @@ uint64_t get_number(const char *&p)
 
 size_t pending_bytes(const PendingEdit &p) { return p.active ? p.removed.size() + p.inserted.size() : 0; }
 
+// A pending edit about to grow gets its own copy of the texts it repeats.
+void own_texts(UndoHistory *h)
+{
+    PendingEdit &p = h->pending;
+    if (!p.repeats) return;
+    const UndoStep &step = h->steps.back();
+    p.removed.assign(step.records, step.texts_at, step.removed_size);
+    p.inserted.assign(step.records, step.texts_at + step.removed_size, step.inserted_size);
+    p.repeats = false;
+    h->bytes += p.removed.size() + p.inserted.size();
+}
+
+// Whether the texts are those of the last edit encoded in the step.
+bool repeats_last(const UndoStep &step, std::string_view removed, std::string_view inserted)
+{
+    if (step.records.empty() || removed.size() != step.removed_size || inserted.size() != step.inserted_size)
+        return false;
+    const char *texts = step.records.data() + step.texts_at;
+    return (removed.empty() || memcmp(texts, removed.data(), removed.size()) == 0) &&
+           (inserted.empty() || memcmp(texts + removed.size(), inserted.data(), inserted.size()) == 0);
+}
+
 UndoPlace place_of(const Buffer *b, const Line *line, int32_t offset)
 {
     long number, count;
@@ -144,9 +166,11 @@ void open_step(UndoHistory *h)
 // Merges the edit (at `at`, `removed` replaced by `inserted`) into the
 // pending one when the two make one edit: the new one starts where the
 // pending text ends, or removes what lies just before a pure removal.
-bool merge(PendingEdit &p, UndoPlace at, std::string_view removed, std::string_view inserted)
+bool merge(UndoHistory *h, UndoPlace at, std::string_view removed, std::string_view inserted)
 {
+    PendingEdit &p = h->pending;
     if (at.line == p.end.line && at.offset == p.end.offset) {
+        own_texts(h);
         if (!removed.empty()) p.removed.append(removed);
         if (!inserted.empty()) {
             p.inserted.append(inserted);
@@ -154,9 +178,10 @@ bool merge(PendingEdit &p, UndoPlace at, std::string_view removed, std::string_v
         }
         return true;
     }
-    if (p.inserted.empty() && inserted.empty()) {
+    if (inserted.empty() && (p.repeats ? h->steps.back().inserted_size == 0 : p.inserted.empty())) {
         UndoPlace end = place_after(at, removed);
         if (end.line == p.place.line && end.offset == p.place.offset) {
+            own_texts(h);
             p.removed.insert(0, removed);
             p.place = p.end = at;
             return true;
@@ -214,11 +239,7 @@ void flush_pending(UndoHistory *h)
     size_t before = step.records.size();
     // An edit with the texts of the one before (a replacement repeated
     // along the text) stores only its place.
-    bool same = !step.records.empty() && p.removed.size() == step.removed_size &&
-                p.inserted.size() == step.inserted_size &&
-                memcmp(step.records.data() + step.texts_at, p.removed.data(), p.removed.size()) == 0 &&
-                memcmp(step.records.data() + step.texts_at + step.removed_size, p.inserted.data(),
-                       p.inserted.size()) == 0;
+    bool same = p.repeats || repeats_last(step, p.removed, p.inserted);
     char head[4 * 10];
     char *end = put_number(head, zigzag(p.place.line - step.base.line) << 1 | (same ? 1 : 0));
     end = put_number(end, zigzag(static_cast<int64_t>(p.place.offset) - step.base.offset));
@@ -238,6 +259,7 @@ void flush_pending(UndoHistory *h)
     h->bytes += step.records.size() - before;
     h->bytes -= pending_bytes(p);
     p.active = false;
+    p.repeats = false;
     empty_text(p.removed);
     empty_text(p.inserted);
 }
@@ -361,17 +383,21 @@ void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed,
     if (h->done + 1 < h->steps.size()) drop_redoable(h);
     UndoPlace at{spot.line, offset};
     PendingEdit &p = h->pending;
-    if (!p.active || !merge(p, at, removed, inserted)) {
+    if (!p.active || !merge(h, at, removed, inserted)) {
         flush_pending(h);  // leaves both texts empty
         p.active = true;
         p.place = p.end = at;
-        if (!removed.empty()) p.removed.append(removed);
-        if (!inserted.empty()) {
+        if (!inserted.empty()) p.end = place_after(at, inserted);
+        if (repeats_last(h->steps.back(), removed, inserted)) {
+            p.repeats = true;  // a replacement repeated along the text: nothing to copy
+        } else {
+            p.removed.append(removed);
             p.inserted.append(inserted);
-            p.end = place_after(at, inserted);
+            h->bytes += removed.size() + inserted.size();
         }
+    } else {
+        h->bytes += removed.size() + inserted.size();
     }
-    h->bytes += removed.size() + inserted.size();
     if (h->bytes > UNDO_LIMIT_BYTES) keep_within_limit(h);
     // Outside any bracket every change is a step of its own.
     if (undo_bracket_depth == 0) close_all();

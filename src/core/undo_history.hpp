@@ -37,6 +37,7 @@ struct PendingEdit {
     UndoPlace place;
     UndoPlace end;              // where `inserted` ends
     std::string removed, inserted;
+    bool repeats = false;       // the texts are those of the last encoded edit and are not copied
 };
 
 struct UndoHistory {
