@@ -117,17 +117,21 @@ void drop_redoable(UndoHistory *h)
     if (h->saved > static_cast<long>(h->done)) h->saved = -1;
 }
 
-// Drops the oldest steps while the history is over its bound; the step
-// being recorded always stays.
+// Drops the oldest steps when the history is over its bound, down to an
+// eighth below it so that the dropping comes seldom; the step being
+// recorded always stays.
 void keep_within_limit(UndoHistory *h)
 {
-    while (h->bytes > UNDO_LIMIT_BYTES && h->steps.size() > 1 && h->done > 0) {
-        h->bytes -= h->steps.front().records.size() + STEP_OVERHEAD;
-        h->steps.pop_front();
-        --h->done;
-        h->saved = h->saved > 0 ? h->saved - 1 : -1;
-        h->cut = true;
+    size_t drop = 0;
+    while (h->bytes > UNDO_LIMIT_BYTES - UNDO_LIMIT_BYTES / 8 && drop + 1 < h->steps.size() && drop < h->done) {
+        h->bytes -= h->steps[drop].records.size() + STEP_OVERHEAD;
+        ++drop;
     }
+    if (drop == 0) return;
+    h->steps.erase(h->steps.begin(), h->steps.begin() + static_cast<long>(drop));
+    h->done -= drop;
+    h->saved = h->saved >= static_cast<long>(drop) ? h->saved - static_cast<long>(drop) : -1;
+    h->cut = true;
 }
 
 UndoHistory *history_of(Buffer *b)

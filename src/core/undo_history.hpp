@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +41,7 @@ struct PendingEdit {
 
 struct UndoHistory {
     Buffer *buffer = nullptr;
-    std::deque<UndoStep> steps;
+    std::vector<UndoStep> steps;
     size_t done = 0;            // steps [0, done) are applied; the rest can be redone
     long saved = 0;             // `done` at the state of the last read or save; -1 when gone
     bool cut = false;           // older steps were dropped for room

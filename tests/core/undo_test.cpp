@@ -447,7 +447,8 @@ TEST_F(UndoTest, OldestStepsGoAboveTheBoundAndUndoSaysWhereItStops)
     EXPECT_LE(undo_history_bytes(current_buffer), UNDO_LIMIT_BYTES + block.size());
     size_t kept = undo_count(current_buffer);
     EXPECT_LT(kept, static_cast<size_t>(2 * steps));
-    EXPECT_GE(kept, 2 * (UNDO_LIMIT_BYTES / block.size()) - 2);
+    // Dropping goes an eighth below the bound, so that it comes seldom.
+    EXPECT_GE(kept, 2 * ((UNDO_LIMIT_BYTES - UNDO_LIMIT_BYTES / 8) / block.size()) - 2);
     EXPECT_EQ(undo(TRUE, static_cast<int>(kept)), TRUE);
     EXPECT_EQ(undo(FALSE, 1), FALSE);
     EXPECT_EQ(message_row(), "(No further undo information)");
