@@ -98,16 +98,122 @@ Cursor cursor_at_point(Buffer *b)
     return c;
 }
 
+bool within_line(std::string_view text) { return text.find('\n') == std::string_view::npos; }
+
+// Whether `next` may join a run of edits of one line that ends with `e`:
+// same line, no line ends, and each edit after the end of the text the one
+// before put in, so that each edit's text stays where it went.
+bool continues_run(const UndoEdit &e, const UndoEdit &next)
+{
+    return next.place.line == e.place.line && within_line(next.removed) && within_line(next.inserted) &&
+           next.place.offset >= e.place.offset + static_cast<int32_t>(e.inserted.size());
+}
+
+// A run shorter than this goes edit by edit.
+constexpr size_t RUN_WORTH_REBUILDING = 8;
+
+// Where a place on the line goes when `drop` at `at` is replaced by `put`,
+// as the primitives move it (the new text goes in first).
+int32_t moved_place(int32_t x, int32_t at, size_t drop, size_t put)
+{
+    if (x <= at) return x;
+    if (x <= at + static_cast<int32_t>(drop)) return at + static_cast<int32_t>(put);
+    return x + static_cast<int32_t>(put) - static_cast<int32_t>(drop);
+}
+
+// Applies edits [first, last) of one line (a run as above) in one rebuilding
+// of the line: undone from the last to the first, or redone in order.
+bool apply_run(Cursor &c, const std::vector<UndoEdit> &edits, size_t first, size_t last, bool backwards)
+{
+    Line *line = line_at(c, edits[first].place.line);
+    if (line == c.buffer->header) return false;
+    std::string_view now(line->text, static_cast<size_t>(line->used));
+    std::string text;
+    size_t from = 0;
+    int64_t shift = 0;  // redo: how far the edits so far moved the later ones
+    for (size_t i = first; i < last; ++i) {
+        const UndoEdit &e = edits[i];
+        size_t at = backwards ? static_cast<size_t>(e.place.offset) : static_cast<size_t>(e.place.offset - shift);
+        size_t gone = backwards ? e.inserted.size() : e.removed.size();
+        if (at < from || at + gone > now.size()) return false;
+        text.append(now.substr(from, at - from));
+        text.append(backwards ? e.removed : e.inserted);
+        from = at + gone;
+        shift += static_cast<int64_t>(e.inserted.size()) - static_cast<int64_t>(e.removed.size());
+    }
+    text.append(now.substr(from));
+    // Every place on the line moves as the edits one at a time would move it.
+    auto moved = [&](int32_t x) {
+        if (backwards) {
+            for (size_t i = last; i-- > first;)
+                x = moved_place(x, edits[i].place.offset, edits[i].inserted.size(), edits[i].removed.size());
+        } else {
+            for (size_t i = first; i < last; ++i)
+                x = moved_place(x, edits[i].place.offset, edits[i].removed.size(), edits[i].inserted.size());
+        }
+        return x;
+    };
+    struct Kept {
+        Window *w;
+        int32_t dot, mark;
+    };
+    std::vector<Kept> kept;
+    for (Window *w = window_list; w != nullptr; w = w->next)
+        if (w->dot_line == line || w->mark_line == line)
+            kept.push_back({w, w->dot_line == line ? moved(w->dot_offset) : 0,
+                            w->mark_line == line ? moved(w->mark_offset) : 0});
+    std::vector<bool> on_dot, on_mark;
+    for (const Kept &k : kept) {
+        on_dot.push_back(k.w->dot_line == line);
+        on_mark.push_back(k.w->mark_line == line);
+    }
+    current_window->dot_line = line;
+    current_window->dot_offset = 0;
+    if (replace_chars(line->used, text.data(), static_cast<int32_t>(text.size())) != TRUE) return false;
+    Line *result = current_window->dot_line;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (on_dot[i]) {
+            kept[i].w->dot_line = result;
+            kept[i].w->dot_offset = kept[i].dot;
+        }
+        if (on_mark[i]) {
+            kept[i].w->mark_line = result;
+            kept[i].w->mark_offset = kept[i].mark;
+        }
+    }
+    c.line = result;
+    c.number = edits[first].place.line;
+    return true;
+}
+
 // Applies the step backwards (undo) or forwards (redo); false on failure.
+// Long runs of edits along one line (a replace of many words on it) are
+// applied in one rebuilding of the line rather than one move of its rest
+// each.
 bool apply_step(Cursor &c, const UndoStep &step, bool backwards)
 {
     std::vector<UndoEdit> edits = decode_step(step);
+    // Runs, in the order the edits were made: [start, end) pairs.
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t i = 0; i < edits.size();) {
+        size_t j = i + 1;
+        if (within_line(edits[i].removed) && within_line(edits[i].inserted))
+            while (j < edits.size() && continues_run(edits[j - 1], edits[j])) ++j;
+        if (j - i < RUN_WORTH_REBUILDING) j = i + 1;
+        runs.emplace_back(i, j);
+        i = j;
+    }
+    auto apply = [&](const std::pair<size_t, size_t> &run) {
+        if (run.second - run.first > 1) return apply_run(c, edits, run.first, run.second, backwards);
+        const UndoEdit &e = edits[run.first];
+        return backwards ? apply_edit(c, e.place, e.inserted, e.removed) : apply_edit(c, e.place, e.removed, e.inserted);
+    };
     if (backwards) {
-        for (size_t i = edits.size(); i-- > 0;)
-            if (!apply_edit(c, edits[i].place, edits[i].inserted, edits[i].removed)) return false;
+        for (size_t r = runs.size(); r-- > 0;)
+            if (!apply(runs[r])) return false;
     } else {
-        for (const UndoEdit &e : edits)
-            if (!apply_edit(c, e.place, e.removed, e.inserted)) return false;
+        for (const auto &run : runs)
+            if (!apply(run)) return false;
     }
     return true;
 }

@@ -106,7 +106,7 @@ public:
     {
         Window *w = current_window;
         Line *line = w->dot_line;
-        switch (pick(25)) {
+        switch (pick(26)) {
         case 0: insert_chars(pick(3), "aZ \t"[pick(4)]); break;
         case 1: insert_text(some_text().c_str()); break;
         case 2: split_line(); break;
@@ -140,6 +140,14 @@ public:
         case 20: detab_line(FALSE, 1); break;
         case 21: entab_line(FALSE, 1); break;
         case 22: delete_blank_lines(FALSE, 1); break;
+        case 24:  // replacements along the line, as a replace makes them
+            for (int i = 12 + pick(8); i > 0 && w->dot_line != current_buffer->header; --i) {
+                Line *at = w->dot_line;
+                int32_t n = pick(std::min(3, at->used - w->dot_offset) + 1);
+                replace_chars(n, "Qq", pick(3));
+                w->dot_offset = std::min(w->dot_line->used, w->dot_offset + pick(3));
+            }
+            break;
         case 23:
             if (line != current_buffer->header) {
                 std::string text = some_text();
@@ -502,6 +510,31 @@ std::string one_long_line(int words)
     std::string text;
     for (int i = 0; i < words; ++i) text += i % 2 ? "zulu " : "kilo ";
     return text;
+}
+
+TEST_F(UndoTest, ALongLineOfReplacementsKeepsTheOtherWindowsPlaces)
+{
+    set_text(one_long_line(400) + "\nnext");
+    ASSERT_EQ(split_current_window(FALSE, 1), TRUE);
+    Window *other = current_window == window_list ? window_list->next : window_list;
+    const int32_t at = 5 * 301;  // the start of word 301; 150 "zulu" lie before it
+    other->dot_line = nth_line(current_buffer, 1);
+    other->dot_offset = at;
+    other->mark_line = nth_line(current_buffer, 1);
+    other->mark_offset = at + 7;  // inside word 302, a "kilo"
+    set_point(1, 0);
+    fake.queue("zulu\x1bqu\x1b");
+    ASSERT_EQ(replace_string(FALSE, 1), TRUE);
+    EXPECT_EQ(other->dot_offset, at - 2 * 150);
+    EXPECT_EQ(other->mark_offset, at - 2 * 150 + 5);  // with the text after the replaced words
+    ASSERT_EQ(undo(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_text(), one_long_line(400) + "\nnext");
+    EXPECT_EQ(other->dot_line, nth_line(current_buffer, 1));
+    EXPECT_EQ(other->dot_offset, at);
+    EXPECT_EQ(other->mark_offset, at + 7);
+    ASSERT_EQ(redo(FALSE, 1), TRUE);
+    EXPECT_EQ(other->dot_offset, at - 2 * 150);
+    EXPECT_EQ(other->mark_offset, at - 2 * 150 + 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LargeReplaceTest,
