@@ -18,10 +18,10 @@ TEST(UndoE2E, TypingKillingUndoingAndSaving)
     o.files = {{"notes.txt", "first line\nsecond line\n"}};
     Session s(o);
     ASSERT_TRUE(s.wait_for_row(0, "first line")) << s.screen();
-    EXPECT_FALSE(marked_changed(s)) << s.screen();
+    EXPECT_TRUE(s.wait_for([&] { return !marked_changed(s); })) << s.screen();
     s.keys("^E and more");
     ASSERT_TRUE(s.wait_for_row(0, "first line and more")) << s.screen();
-    EXPECT_TRUE(marked_changed(s)) << s.screen();
+    EXPECT_TRUE(s.wait_for([&] { return marked_changed(s); })) << s.screen();
     s.keys("^N^A");
     s.keys_one_by_one("^K");
     ASSERT_TRUE(s.wait_for_row(1, "")) << s.screen();
@@ -39,16 +39,16 @@ TEST(UndoE2E, TypingKillingUndoingAndSaving)
     // Redo the typing of " and", then save: the file holds what is shown.
     s.keys_one_by_one("M-_");
     ASSERT_TRUE(s.wait_for_row(0, "first line and")) << s.screen();
-    EXPECT_TRUE(marked_changed(s)) << s.screen();
+    EXPECT_TRUE(s.wait_for([&] { return marked_changed(s); })) << s.screen();
     s.keys("^X^S");
     ASSERT_TRUE(s.wait_for_text("(Wrote 2 lines)")) << s.screen();
     EXPECT_EQ(s.read_file("notes.txt"), "first line and\nsecond line\n");
-    EXPECT_FALSE(marked_changed(s)) << s.screen();
+    EXPECT_TRUE(s.wait_for([&] { return !marked_changed(s); })) << s.screen();
     // Undo after the save marks the buffer changed again; redo comes back
     // to the saved text and clears the mark.
     s.keys_one_by_one("^_");
     ASSERT_TRUE(s.wait_for_row(0, "first line")) << s.screen();
-    EXPECT_TRUE(marked_changed(s)) << s.screen();
+    EXPECT_TRUE(s.wait_for([&] { return marked_changed(s); })) << s.screen();
     s.keys_one_by_one("M-_");
     ASSERT_TRUE(s.wait_for_row(0, "first line and")) << s.screen();
     ASSERT_TRUE(s.wait_for([&] { return !marked_changed(s); })) << s.screen();
