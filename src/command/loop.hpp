@@ -1,6 +1,7 @@
 // The command loop: start-up, the main loop, running keys, leaving the editor.
 #pragma once
 
+#include <chrono>
 #include <csignal>
 
 // Set while the emergency save runs: no key is read, questions answer no,
@@ -61,15 +62,18 @@ void process_arguments(int argc, char **argv, StartupOptions *options);
 // passed over (see find_startup_file) and a notice is shown after start-up.
 int run_startup_file(const char *name);
 
-// One pass of the main loop. `previous_key` is the command key of the last
-// pass (-1 before the first) and receives this pass's key.
-void main_loop_pass(int *previous_key);
+// One pass of the main loop: read a command key, collect its numeric
+// argument, run it. Every key read is run.
+void main_loop_pass();
 // The typeahead test of the main loop (the terminal's typeahead; tests
 // replace it).
 extern int (*typeahead_probe)();
-// Reads the command key of a pass, collapsing a repeated key that waits in
-// the typeahead.
-int read_command_key(int previous_key);
+// The longest a burst of typed-ahead keys may keep the screen from being
+// brought up to date.
+constexpr std::chrono::milliseconds REDRAW_INTERVAL{100};
+// Reads the command key of a pass. The screen is brought up to date first,
+// unless more keys are already waiting (and the last update is recent).
+int read_command_key();
 // Collects a numeric argument (META digits or the universal argument) that
 // starts with *c; leaves the command key in *c.
 void read_numeric_argument(int *c, int *f, int *n);

@@ -255,6 +255,5 @@ void editor_main(int argc, char **argv)
         message_write("%%Some file names could not be opened");
     }
     last_flags = 0;
-    int previous_key = -1;
-    for (;;) main_loop_pass(&previous_key);
+    for (;;) main_loop_pass();
 }

@@ -33,11 +33,8 @@
 //   anything else, spaces included, is sent as it is: keys("hello world") types
 //   eleven characters, keys("^X^S") saves, keys("^U4x") types xxxx.
 //
-// Typed-ahead repeats: the editor collapses a run of one repeated bound key
-// (a motion, a deletion, ...) that arrives faster than it can redraw, running
-// only the last of the run. keys() sends everything in one burst, so "^F^F^F"
-// may move once. Use a numeric argument ("^U3^F") or keys_one_by_one() when
-// every press must count. Plain characters, newlines and tabs never collapse.
+// Keys sent in one burst all run; the editor only skips redraws while more
+// keys are waiting. keys_one_by_one() lets the screen settle after each key.
 #pragma once
 
 #include <sys/types.h>
@@ -81,7 +78,7 @@ public:
     void send(std::string_view bytes);         // raw bytes to the editor
     void keys(std::string_view key_notation);  // the notation above, in one burst
     // Sends one key of the notation at a time, letting the output settle
-    // (quiet for quiet_ms) after each, so that no repeat is collapsed.
+    // (quiet for quiet_ms) after each.
     void keys_one_by_one(std::string_view key_notation, int quiet_ms = 40);
 
     bool wait_for(std::function<bool()> pred, int timeout_ms = 5000);  // pumps output until pred or timeout
