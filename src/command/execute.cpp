@@ -3,6 +3,8 @@
 
 #include "command/bindings.hpp"
 #include "command/commands.hpp"
+#include "command/keys.hpp"
+#include "command/paste.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
 #include "core/line.hpp"
@@ -79,6 +81,7 @@ int self_insert(int c, int n)
 
 int execute_key(int c, int f, int n)
 {
+    if (c == PASTE_KEY) return paste_from_terminal();
     if (CommandFunction command = find_binding(c)) {
         this_flags = 0;
         int status = command(f, n);

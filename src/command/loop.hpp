@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 
+#include "command/keys.hpp"  // typeahead_probe, the main loop's typeahead test
+
 // Set while the emergency save runs: no key is read, questions answer no,
 // nothing reaches the terminal.
 extern volatile sig_atomic_t emergency_mode;
@@ -65,9 +67,6 @@ int run_startup_file(const char *name);
 // One pass of the main loop: read a command key, collect its numeric
 // argument, run it. Every key read is run.
 void main_loop_pass();
-// The typeahead test of the main loop (the terminal's typeahead; tests
-// replace it).
-extern int (*typeahead_probe)();
 // The longest a burst of typed-ahead keys may keep the screen from being
 // brought up to date.
 constexpr std::chrono::milliseconds REDRAW_INTERVAL{100};

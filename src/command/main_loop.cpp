@@ -9,8 +9,6 @@
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
-int (*typeahead_probe)() = typeahead;
-
 namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -35,11 +33,12 @@ Clock::time_point last_redraw{};  // when the screen was last brought up to date
 
 // The screen is brought up to date before a key is read unless more keys are
 // already waiting; a long burst still redraws every REDRAW_INTERVAL so that
-// it shows progress.
+// it shows progress. A whole-screen redraw is never put off: it clears the
+// message line, which the next command may write to.
 void redraw_unless_keys_wait()
 {
     Clock::time_point now = Clock::now();
-    if (keys_waiting() && now - last_redraw < REDRAW_INTERVAL) return;
+    if (keys_waiting() && !screen_garbage && now - last_redraw < REDRAW_INTERVAL) return;
     update(FALSE);
     last_redraw = now;
 }

@@ -117,6 +117,9 @@ int insert_at_buffer_end(const char *bytes, int32_t n, int c)
     if (line == nullptr) return FALSE;
     link_before(line, header);
     fill_run(line->text, bytes, n, c);
+    // A window whose top was the end of the buffer now starts at the new
+    // line, the current window too: its first line must not scroll out of
+    // sight before the next redraw.
     for (Window *w = window_list; w != nullptr; w = w->next)
         if (w->top_line == header) w->top_line = line;
     current_window->dot_line = line;

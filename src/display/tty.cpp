@@ -84,7 +84,9 @@ void enter_raw_mode()
 {
     if (tcgetattr(STDIN_FILENO, &saved_settings) == 0) {
         raw_settings = saved_settings;
-        raw_settings.c_iflag &= (IXON | IXANY | IXOFF);
+        // No input processing at all, flow control included: ^S and ^Q
+        // are keys of the editor, not a pause of the output.
+        raw_settings.c_iflag = 0;
         raw_settings.c_oflag = 0;
         raw_settings.c_lflag = 0;
         raw_settings.c_cc[VMIN] = 1;

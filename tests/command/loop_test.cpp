@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "buffers/buffer.hpp"
 #include "command/bindings.hpp"
@@ -723,4 +724,27 @@ TEST_F(StartupArguments, AFileNameTooLongForABufferIsRefused)
     EXPECT_EQ(o.refused_files, 1);
     ASSERT_NE(o.first_file, nullptr);
     EXPECT_STREQ(o.first_file->file_name, "ok.txt");
+}
+// Lines typed ahead or inserted by insert-string into a new, empty buffer
+// stay in view: the window's top line stays on the first line.
+TEST_F(Loop, TheFirstLineOfANewBufferStaysInView)
+{
+    struct Case {
+        const char *what;
+        std::string keys;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"typed ahead", "one\rtwo\rthree", {"one", "two", "three"}},
+        {"insert-string", "\x1bxinsert-string\rab\rcd\x1b", {"ab", "cd"}},
+    };
+    typeahead_probe = queued_typeahead;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_editor();
+        update(TRUE);
+        run_queued(c.keys);
+        update(FALSE);
+        for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(fake.row(static_cast<int>(r)), c.rows[r]);
+    }
 }

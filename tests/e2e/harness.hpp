@@ -7,8 +7,9 @@
 // small clean environment: TERM=xterm, HOME, PATH, SHELL=/bin/sh, USER and
 // LOGNAME from the test's own environment, and ASAN_OPTIONS=detect_leaks=0,
 // then the entries of SessionOptions::env (which replace those of the same
-// name), minus the names in SessionOptions::unset_env. Flow control (IXON) is
-// off on the pseudo-terminal, so control-S and control-Q reach the editor.
+// name), minus the names in SessionOptions::unset_env. Flow control (IXON,
+// IXOFF, IXANY) is off on the pseudo-terminal unless SessionOptions::
+// flow_control turns it on, as most terminals start.
 //
 // The editor runs in its own process group in the foreground of the
 // terminal, under a small session-leader process of the harness, as under a
@@ -56,6 +57,7 @@ struct SessionOptions {
     std::vector<std::pair<std::string, std::string>> files;   // written into the private dir before start
     std::vector<std::string> unset_env;                       // variables removed from the environment
     std::string binary;                                       // the program to run; "" is the built editor
+    bool flow_control = false;                                // IXON, IXOFF and IXANY on at start
 };
 
 // The bytes that a key notation stands for.
@@ -108,6 +110,7 @@ public:
     // The terminal modes as the editor left them on the pseudo-terminal.
     bool tty_echo() const;       // ECHO is on
     bool tty_canonical() const;  // ICANON is on
+    bool tty_flow_control() const;  // any of IXON, IXOFF, IXANY is on
     const std::string &output() const;  // every byte the editor wrote so far
 
 private:
