@@ -84,7 +84,7 @@ int pipe_command(int f, int n)
     }
     term.flush();
     term.close();
-    run_shell_line(std::string(line) + " >" + shell_quote(output.path));
+    run_shell_line(shell_group(line) + " >" + shell_quote(output.path));
     take_terminal_back();
     return show_output(output);
 }
@@ -114,7 +114,7 @@ int filter_buffer(int f, int n)
     term.put_char('\n');
     term.flush();
     term.close();
-    run_shell_line(std::string(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path));
+    run_shell_line(shell_group(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path));
     Buffer *filtered = current_buffer;
     take_terminal_back();
     // A smaller terminal may have taken the buffer's window away.

@@ -21,6 +21,13 @@ struct TempFile {
 // `text` quoted for the shell, so that it stays one word whatever it holds.
 std::string shell_quote(const std::string &text);
 
+// The command line typed by the user as one group for the shell
+// ("{ line\n}"), so that a redirection added after it applies to the whole
+// line: every command of a pipeline or list, as the shell would run it. The
+// line break ends a comment or a trailing '&' of the line before the group
+// closes.
+std::string shell_group(const std::string &line);
+
 // Gives the terminal back around a child: runs `line` through the shell and
 // flushes standard output.
 void run_shell_line(const std::string &line);

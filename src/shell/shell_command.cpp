@@ -24,6 +24,8 @@ void put_raw(const char *text)
 
 }  // namespace
 
+std::string shell_group(const std::string &line) { return "{ " + line + "\n}"; }
+
 void run_shell_line(const std::string &line)
 {
     int ignored = system(line.c_str());

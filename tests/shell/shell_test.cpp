@@ -328,6 +328,32 @@ TEST_F(ShellTest, PipeCommandRunsTheBufferHookOnTheOutput)
     EXPECT_EQ(seen, "output");
 }
 
+// The whole command line goes to the output file: every command of a list or
+// pipeline, and redirections the user wrote keep their meaning.
+TEST_F(ShellTest, PipeCommandCapturesTheWholeCommandLine)
+{
+    struct Case {
+        const char *line;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"echo one; echo two", "one\ntwo"},
+        {"printf 'b\\na\\nc\\n' | sort -r | head -2", "c\nb"},
+        {"echo a && echo b || echo c", "a\nb"},
+        {"echo kept # a comment", "kept"},
+        {"echo hidden >/dev/null; echo shown", "shown"},
+        {"false; echo after", "after"},
+        {"velmo-no-such-command-here 2>/dev/null", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        fake.queue(std::string(c.line) + "\r");
+        ASSERT_EQ(pipe_command(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), c.text);
+    }
+    expect_clean();
+}
+
 // ---- filter-buffer ---------------------------------------------------------------
 
 class FilterTest : public ShellTest {
@@ -361,6 +387,29 @@ TEST_F(FilterTest, ACommandThatCannotRunEmptiesTheBufferAndSucceeds)
     EXPECT_EQ(buffer_text(), "");
     EXPECT_STREQ(current_buffer->file_name, "fruit.txt");
     EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
+    expect_clean();
+}
+
+// The buffer's text feeds the whole command line, a pipeline or a list.
+TEST_F(FilterTest, TheWholeCommandLineReadsTheTextAndWritesTheOutput)
+{
+    struct Case {
+        const char *line;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"sort -r | head -2", "pear\nfig"},
+        {"head -1; echo end", "pear\nend"},
+        {"grep -v fig | tr a-z A-Z", "PEAR\nAPPLE"},
+        {"grep nothing-like-this", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        set_text("pear\napple\nfig");
+        fake.queue(std::string(c.line) + "\r");
+        ASSERT_EQ(filter_buffer(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), c.text);
+    }
     expect_clean();
 }
 
