@@ -68,7 +68,7 @@ void silence_terminal()
 
 [[noreturn]] void leave(int status)
 {
-    if (emergency_mode) terminal_die(status);  // the terminal may be gone: only its modes are restored
+    if (emergency_mode) fatal_exit(status);  // the terminal may be gone: only its modes are restored
     screen_tidy();
     exit(status);
 }
@@ -85,12 +85,9 @@ int quit(int f, int n)
         }
     }
     if (release_locks() != TRUE) {
-        if (emergency_mode) terminal_die(1);
         term.put_char('\n');
         term.put_char('\r');
-        term.close();
-        term.keyboard_close();
-        exit(1);
+        fatal_exit(1);
     }
     leave(f ? n : 0);
 }
@@ -125,7 +122,7 @@ void emergency_exit(int signo)
     for (Buffer *b = buffer_list; b != nullptr; b = b->next)
         if ((b->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE)) == BUFFER_CHANGED && !rescue_buffer(b)) status = 1;
     quit(TRUE, status);
-    terminal_die(1);
+    fatal_exit(1);
 }
 
 void on_hangup()

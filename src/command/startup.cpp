@@ -34,11 +34,7 @@ void keep_startup_notice(const char *text, size_t length)
     startup_notice[length] = '\0';
 }
 
-[[noreturn]] void fail_start()
-{
-    term.close();
-    exit(1);
-}
+[[noreturn]] void fail_start() { fatal_exit(1); }
 
 // The key as a CRYPT buffer stores it: the typed key run through the cipher
 // from a reset state.

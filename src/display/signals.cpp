@@ -61,7 +61,7 @@ void begin_hangup()
     if (hanging_up) return;
     hanging_up = true;
     on_hangup();
-    terminal_die(1);
+    fatal_exit(1);
 }
 
 // A resume or a size change redraws the whole screen while the editor waits

@@ -116,7 +116,7 @@ void tc_flush()
     int error = write_output();
     if (error == 0) return;
     dying = TRUE;
-    terminal_die(error);
+    fatal_exit(error);
 }
 
 void tc_put_char(int c)
@@ -162,7 +162,7 @@ void tc_keyboard_close() {}
     size_t length = strlen(text);
     while (length > 0 && text[length - 1] == '\n') --length;
     fprintf(stderr, "%.*s\n", static_cast<int>(length), text);
-    exit(1);
+    fatal_exit(1);
 }
 
 // ---- Reading the description -------------------------------------------------
@@ -393,7 +393,7 @@ void scroll_by_lines(int from, int to, int count)
     }
 }
 
-void terminal_die(int status)
+void fatal_exit(int status)
 {
     if (!dying && tty_is_raw()) {
         dying = TRUE;

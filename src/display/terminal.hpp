@@ -82,6 +82,9 @@ void on_hangup();
 // Supplied by the shell commands: reopen the terminal and redraw after SIGCONT.
 void on_resume();
 
-// Restores the terminal settings of standard input (no output is sent) and
-// exits with `status`. Every fatal path of the driver ends here.
-[[noreturn]] void terminal_die(int status);
+// The one way out on a fatal error, and on every exit where the terminal
+// may be gone: puts the terminal back as the editor found it (the whole
+// screen as scroll region, the cursor on the last row, bracketed paste off,
+// "te", the saved settings) as far as it still can, then exits with
+// `status`. With no terminal in raw mode it only exits.
+[[noreturn]] void fatal_exit(int status);

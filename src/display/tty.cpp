@@ -136,7 +136,7 @@ int tty_get_char()
         // The terminal is gone: act as on a hang-up. While the hang-up action
         // runs, whatever it asks is answered with abort (control-G).
         if (!hangup_started()) begin_hangup();
-        if (++hangup_reads > 64) terminal_die(1);
+        if (++hangup_reads > 64) fatal_exit(1);
         return 0x07;
     }
 }
