@@ -7,7 +7,7 @@ Buffer *find_buffer(const char *name, int create, int flags);
 int switch_buffer(Buffer *buffer);   // shows the buffer in current_window, reading an unread file
 int clear_buffer(Buffer *buffer);    // empties it; asks "Discard changes" when it has changed
 int free_buffer(Buffer *buffer);     // clears and deletes a buffer no window shows
-int any_changed_buffer();            // a visible buffer has BUFFER_CHANGED
+bool changed_buffers_exist();       // a visible buffer has BUFFER_CHANGED
 // Whether `line` is one of b's lines, its header included; compares addresses
 // only, so a line that is gone is safely reported as not there.
 bool buffer_holds_line(const Buffer *b, const Line *line);

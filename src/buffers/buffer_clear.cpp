@@ -48,9 +48,9 @@ int free_buffer(Buffer *b)
     return TRUE;
 }
 
-int any_changed_buffer()
+bool changed_buffers_exist()
 {
-    for (Buffer *b = buffer_list; b != nullptr; b = b->next)
-        if ((b->flags & BUFFER_CHANGED) && !(b->flags & BUFFER_INVISIBLE)) return TRUE;
-    return FALSE;
+    for (const Buffer *b = buffer_list; b != nullptr; b = b->next)
+        if ((b->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE)) == BUFFER_CHANGED) return true;
+    return false;
 }

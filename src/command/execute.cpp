@@ -61,7 +61,7 @@ int self_insert(int c, int n)
 {
     this_flags = 0;
     Buffer *b = current_buffer;
-    if (has_mode(b, MODE_VIEW)) {
+    if (in_view_mode()) {
         last_flags = 0;
         return refuse_in_view_mode();
     }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "buffers/buffer.hpp"
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
@@ -25,13 +26,6 @@ namespace {
 bool wants_saving(const Buffer *b)
 {
     return (b->flags & (BUFFER_INVISIBLE | BUFFER_CHANGED | BUFFER_TRUNCATED)) == BUFFER_CHANGED;
-}
-
-bool changed_buffers_exist()
-{
-    for (const Buffer *b = buffer_list; b != nullptr; b = b->next)
-        if ((b->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE)) == BUFFER_CHANGED) return true;
-    return false;
 }
 
 // Saves buffer b as if it were current; the current buffer is put back.

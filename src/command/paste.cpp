@@ -19,7 +19,7 @@ int insert_piece(std::string_view piece)
 
 int insert_pasted_text(std::string_view text)
 {
-    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
+    if (in_view_mode()) return refuse_in_view_mode();
     this_flags = 0;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -18,7 +18,6 @@ int get_string(const char *prompt, char *buffer, int size, int terminator);
 // command line); null when no command has it. `status`, when given, tells
 // an abort at the keyboard (ABORT, already reported) from a missing name.
 int (*get_command_name(int *status = nullptr))(int, int);
-void echo_command(const char *text);
 void echo_input(const char *text);
 
 // The next argument of the executing command line, evaluated, into buffer

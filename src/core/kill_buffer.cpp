@@ -72,7 +72,7 @@ int yank_once()
 
 int yank(int f, int n)
 {
-    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
+    if (in_view_mode()) return refuse_in_view_mode();
     if (n < 0) return FALSE;
     if (kill_head == nullptr) return TRUE;
     while (n-- > 0)

@@ -24,8 +24,6 @@ struct KnownPosition {
     long count = 0;                  // text lines in the buffer
 } known;
 
-bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
-
 // Links `line` into the ring just before `before`.
 void link_before(Line *line, Line *before)
 {
@@ -179,6 +177,8 @@ Line *open_gap(Line *line, int32_t o, int32_t n)
 }
 
 }  // namespace
+
+bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
 
 Line *allocate_line(int32_t n)
 {

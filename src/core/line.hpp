@@ -16,6 +16,7 @@ Line *allocate_line(int32_t n);    // used = n, capacity n rounded up to 16; nul
 extern long line_allocations_left;
 void free_line(Line *line);        // moves windows and buffers off the line, unlinks, frees
 void mark_changed(int flags);      // the change notice
+bool in_view_mode();               // the current buffer is in VIEW mode: its text may not change
 int insert_chars(int32_t n, int c);
 int insert_bytes(const char *bytes, int32_t n);  // n bytes (no line ends) at point, point after them
 int split_line();

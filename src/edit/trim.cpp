@@ -1,6 +1,7 @@
 // trim-line: drops the blanks at the end of lines.
 #include "command/commands.hpp"
 #include "command/loop.hpp"
+#include "core/line.hpp"
 #include "edit/motion.hpp"
 #include "edit/tabs.hpp"
 

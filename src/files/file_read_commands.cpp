@@ -223,7 +223,7 @@ int read_file(int f, int n)
 int insert_file(int f, int n)
 {
     if (restricted) return refuse_restricted();
-    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
+    if (in_view_mode()) return refuse_in_view_mode();
     char name[FILE_NAME_SIZE];
     int s = reply("Insert file: ", name, FILE_NAME_SIZE);
     if (s != TRUE) return s;

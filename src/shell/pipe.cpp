@@ -7,6 +7,7 @@
 #include "command/loop.hpp"
 #include "command/prompt.hpp"
 #include "core/globals.hpp"
+#include "core/line.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -92,7 +93,7 @@ int pipe_command(int f, int n)
 int filter_buffer(int f, int n)
 {
     if (restricted) return refuse_restricted();
-    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
+    if (in_view_mode()) return refuse_in_view_mode();
     char line[COMMAND_LINE_SIZE];
     int status = reply("#", line, COMMAND_LINE_SIZE);
     if (status != TRUE) return status;
