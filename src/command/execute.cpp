@@ -107,13 +107,6 @@ int run_hook(int key)
     return execute_key(key, FALSE, 1);
 }
 
-int refuse_in_view_mode()
-{
-    term.beep();
-    message_write("(Key illegal in VIEW mode)");
-    return FALSE;
-}
-
 int refuse_restricted()
 {
     term.beep();

@@ -124,6 +124,16 @@ void on_hangup()
     emergency_exit(SIGHUP);
 }
 
+namespace {
+
+// A hang-up seen by the key reader runs the emergency save.
+const bool hangup_action_registered = [] {
+    hangup_action = on_hangup;
+    return true;
+}();
+
+}  // namespace
+
 // Records the signal for the key reader, which then runs the emergency
 // save. A termination signal while that save runs ends the process at once.
 // A further hang-up does not: when a terminal closes, the kernel and the

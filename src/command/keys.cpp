@@ -330,3 +330,13 @@ int get_command_key()
         }
     }
 }
+
+namespace {
+
+// The screen is not brought up to date while a keyboard macro plays.
+const bool updates_wait_for_playback = [] {
+    updates_deferred = [] { return keyboard_macro_state == MACRO_PLAY; };
+    return true;
+}();
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 
+#include "core/line.hpp"     // in_view_mode, refuse_in_view_mode
 #include "command/keys.hpp"  // typeahead_probe, the main loop's typeahead test
 
 // Set while the emergency save runs: no key is read, questions answer no,
@@ -11,7 +12,6 @@
 extern volatile sig_atomic_t emergency_mode;
 
 int execute_key(int c, int f, int n);
-int refuse_in_view_mode();
 int refuse_restricted();
 
 // Writes the text of every changed buffer to a rescue file (its own file is
@@ -23,6 +23,8 @@ void emergency_exit(int signo);
 int quit(int f, int n);
 // Installs the SIGHUP and SIGTERM handler: it records the signal for the key
 // reader (which calls on_hangup), and exits at once on a second signal.
+// on_hangup runs the emergency save; it is the terminal's hang-up action.
+void on_hangup();
 void install_emergency_signals();
 void emergency_signal(int signo);
 

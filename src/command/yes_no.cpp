@@ -1,4 +1,5 @@
-// The yes/no question and the reply prompts built on next_argument.
+// The yes/no question and the reply prompts: typed, or taken from the
+// command line being run.
 #include <cstring>
 
 #include "command/keys.hpp"
@@ -20,6 +21,15 @@ int ask_yes_no(const char *question)
         if (c == 'y' || c == 'Y') return TRUE;
         if (c == 'n' || c == 'N') return FALSE;
     }
+}
+
+int (*command_line_reply)(char *buffer, int size) = nullptr;
+
+int next_argument(const char *prompt, char *buffer, int size, int terminator)
+{
+    if (!command_line_mode || command_line_reply == nullptr) return get_string(prompt, buffer, size, terminator);
+    if (size <= 0) return FALSE;
+    return command_line_reply(buffer, size);
 }
 
 int reply(const char *prompt, char *buffer, int size)

@@ -3,8 +3,6 @@
 
 #include <cstdlib>
 
-#include "command/commands.hpp"
-#include "command/loop.hpp"
 #include "core/globals.hpp"
 #include "core/line.hpp"
 
@@ -46,10 +44,7 @@ void kill_start()
     this_flags |= CMDFLAG_KILL;
 }
 
-namespace {
-
-// Inserts the kill buffer once at point.
-int yank_once()
+int insert_kill_buffer()
 {
     for (KillChunk *chunk = kill_head; chunk != nullptr; chunk = chunk->next) {
         int count = chunk->next != nullptr ? KILL_CHUNK_SIZE : kill_used;
@@ -68,14 +63,3 @@ int yank_once()
     return TRUE;
 }
 
-}  // namespace
-
-int yank(int f, int n)
-{
-    if (in_view_mode()) return refuse_in_view_mode();
-    if (n < 0) return FALSE;
-    if (kill_head == nullptr) return TRUE;
-    while (n-- > 0)
-        if (!yank_once()) return FALSE;
-    return TRUE;
-}

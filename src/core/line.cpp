@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "command/loop.hpp"
 #include "core/kill_buffer.hpp"
-#include "display/message.hpp"
 
 long line_allocations_left = -1;
 
@@ -89,7 +87,7 @@ bool length_refused = false;
 int refuse_too_long()
 {
     length_refused = true;
-    message_write("%%Line too long");
+    report_message("%%Line too long");
     return FALSE;
 }
 
@@ -137,7 +135,7 @@ Line *make_line(int32_t used, int32_t capacity)
 {
     auto *line = static_cast<Line *>(line_memory(sizeof(Line) + static_cast<size_t>(capacity)));
     if (line == nullptr) {
-        message_write("(OUT OF MEMORY)");
+        report_message("(OUT OF MEMORY)");
         return nullptr;
     }
     line->size = capacity;
@@ -178,7 +176,17 @@ Line *open_gap(Line *line, int32_t o, int32_t n)
 
 }  // namespace
 
+void (*report_message)(const char *format) = [](const char *) {};
+void (*report_beep)() = [] {};
+
 bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
+
+int refuse_in_view_mode()
+{
+    report_beep();
+    report_message("(Key illegal in VIEW mode)");
+    return FALSE;
+}
 
 Line *allocate_line(int32_t n)
 {
@@ -271,7 +279,7 @@ int insert_run(const char *bytes, int32_t n, int c)
     mark_changed(WINDOW_EDIT);
     if (line == current_buffer->header) {
         if (o != 0) {
-            message_write("bug: linsert");
+            report_message("bug: linsert");
             return FALSE;
         }
         // Nothing to insert makes no new last line either.
@@ -482,7 +490,7 @@ int insert_string(const char *s, bool overwrite, const char *failure)
         }
         if (status != TRUE) {
             // A refusal (VIEW mode, the length limit) has already said why.
-            if (!in_view_mode() && !length_refused) message_write(failure);
+            if (!in_view_mode() && !length_refused) report_message(failure);
             return status;
         }
     }

@@ -11,6 +11,8 @@ volatile sig_atomic_t resize_pending = 0;
 volatile sig_atomic_t hangup_pending = 0;
 volatile sig_atomic_t resume_pending = 0;
 bool resize_held = false;
+void (*hangup_action)() = [] {};
+void (*resume_action)() = [] { update(TRUE); };
 
 namespace {
 
@@ -60,7 +62,7 @@ void begin_hangup()
 {
     if (hanging_up) return;
     hanging_up = true;
-    on_hangup();
+    hangup_action();
     fatal_exit(1);
 }
 
@@ -87,7 +89,7 @@ void handle_pending_signals()
     }
     if (resume_pending) {
         resume_pending = 0;
-        redraw_keeping_message_line(on_resume);
+        redraw_keeping_message_line(resume_action);
     }
     if (resize_pending && !resize_held) {
         resize_pending = 0;

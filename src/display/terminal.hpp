@@ -72,15 +72,19 @@ void install_size_signal();     // installs size_signal (start-up does this firs
 void install_hangup_signals();  // installs hangup_signal for SIGHUP and SIGTERM
 void install_resume_signal();   // SIGTSTP to default, SIGCONT to resume_signal
 
-// Acts on recorded signals: a hang-up calls on_hangup (and ends the program
-// if that returns), a resume calls on_resume, a size change applies the new
-// size. The key reader calls it before each read and after an interrupted one.
+// Acts on recorded signals: a hang-up runs hangup_action (and ends the
+// program if that returns), a resume runs resume_action, a size change
+// applies the new size. The key reader calls it before each read and after
+// an interrupted one.
 void handle_pending_signals();
 
-// Supplied by the command loop: save changed buffers and exit.
-void on_hangup();
-// Supplied by the shell commands: reopen the terminal and redraw after SIGCONT.
-void on_resume();
+// Hooks that the layers above register at start-up. The hang-up action
+// saves changed buffers and exits (the command loop's); the resume action
+// takes the terminal again and redraws after SIGCONT (the shell commands').
+// Until they are registered a hang-up only ends the program and a resume
+// only redraws.
+extern void (*hangup_action)();
+extern void (*resume_action)();
 
 // The one way out on a fatal error, and on every exit where the terminal
 // may be gone: puts the terminal back as the editor found it (the whole

@@ -4,6 +4,8 @@
 #include <string>
 
 void resume_handler(int signo);
+// The terminal's resume action: resume_handler after SIGCONT.
+void on_resume();
 
 // A private temporary file for a child's input or output: created with
 // mkstemp (mode 0600) in $TMPDIR, or in /tmp when that name would not fit a

@@ -70,3 +70,13 @@ void resume_handler(int)
 }
 
 void on_resume() { resume_handler(SIGCONT); }
+
+namespace {
+
+// A continue seen by the key reader takes the terminal back.
+const bool resume_action_registered = [] {
+    resume_action = on_resume;
+    return true;
+}();
+
+}  // namespace
