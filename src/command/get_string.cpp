@@ -12,6 +12,7 @@
 #include "command/keys.hpp"
 #include "command/prompt.hpp"
 #include "display/message.hpp"
+#include "display/screen.hpp"
 #include "display/terminal.hpp"
 
 namespace {
@@ -121,6 +122,7 @@ int get_string(const char *prompt, char *buffer, int size, int terminator)
     buffer[0] = '\0';
     if (emergency_mode) return FALSE;  // nobody is there to answer
     bool file_names = completes_file_names(prompt);
+    update(FALSE);  // keys typed ahead may have put off the redraw: the prompt asks over the current text
     message_write("%s", prompt);
     Reply r;
     r.limit = size - 1;

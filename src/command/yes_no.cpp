@@ -5,6 +5,7 @@
 #include "command/keys.hpp"
 #include "command/prompt.hpp"
 #include "display/message.hpp"
+#include "display/screen.hpp"
 
 int ask_yes_no(const char *question)
 {
@@ -13,6 +14,7 @@ int ask_yes_no(const char *question)
     char text[TEXT_SIZE];
     velmo::strncpy(text, question, TEXT_SIZE - 1 - static_cast<int>(strlen(suffix)));
     strcat(text, suffix);
+    update(FALSE);  // keys typed ahead may have put off the redraw: the question asks over the current text
     for (;;) {
         message_write("%s", text);
         int c = read_prompt_key(get_raw_key);

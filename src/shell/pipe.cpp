@@ -58,17 +58,6 @@ int show_output(const TempFile &output)
     return TRUE;
 }
 
-// Redraws at once, so that a question or a message from reading the output
-// is not wiped by a later full redraw.
-void take_terminal_back()
-{
-    term.open();
-    term.keyboard_open();  // back to the editor's own screen on terminals that keep two
-    term.flush();
-    fit_windows_to_terminal();
-    update(TRUE);
-}
-
 }  // namespace
 
 int pipe_command(int f, int n)
@@ -83,10 +72,8 @@ int pipe_command(int f, int n)
         message_write("(Cannot create a temporary file)");
         return FALSE;
     }
-    term.flush();
-    term.close();
-    run_shell_line(shell_group(line) + " >" + shell_quote(output.path));
-    take_terminal_back();
+    // Redrawn at once, so that a message from reading the output stays.
+    run_with_terminal(shell_group(line) + " >" + shell_quote(output.path), ChildRun{.redraw_now = true});
     return show_output(output);
 }
 
@@ -113,11 +100,11 @@ int filter_buffer(int f, int n)
         return FALSE;
     }
     term.put_char('\n');
-    term.flush();
-    term.close();
-    run_shell_line(shell_group(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path));
     Buffer *filtered = current_buffer;
-    take_terminal_back();
+    // Redrawn at once, so that a question or a message from reading the
+    // output is not wiped by a later full redraw.
+    run_with_terminal(shell_group(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path),
+                      ChildRun{.redraw_now = true});
     // A smaller terminal may have taken the buffer's window away.
     if (current_buffer != filtered) enter_buffer(filtered);
     status = read_into_buffer(output.path.c_str(), FALSE);

@@ -34,14 +34,7 @@ int i_shell(int f, int n)
 {
     if (restricted) return refuse_restricted();
     move_cursor(term.last_row, 0);
-    term.flush();
-    term.close();
-    run_shell_line(interactive_shell());
-    screen_garbage = TRUE;
-    sleep(2);
-    term.open();
-    term.keyboard_open();
-    fit_windows_to_terminal();
+    run_with_terminal(interactive_shell(), ChildRun{.pause_seconds = 2});
     return TRUE;
 }
 
@@ -62,11 +55,8 @@ int suspend_velmo(int f, int n)
 void resume_handler(int)
 {
     term.close();  // harmless when already closed; restores the saved settings
-    term.open();
-    term.keyboard_open();
-    fit_windows_to_terminal();
     current_window->flags |= WINDOW_HARD;
-    update(TRUE);
+    take_terminal_back(ChildRun{.redraw_now = true});
 }
 
 void on_resume() { resume_handler(SIGCONT); }

@@ -171,7 +171,7 @@ TEST_F(ShellTest, ExecuteProgramAlwaysWaitsThenTakesTheKeyboardBack)
         ASSERT_EQ(c.run(), TRUE);
         EXPECT_TRUE(marker_exists());
         EXPECT_TRUE(fake.input.empty());
-        EXPECT_EQ(hand_back(), (Ops{"flush", "close", "open", "flush", "keyboard_open"}));
+        EXPECT_EQ(hand_back(), (Ops{"flush", "close", "keyboard_close", "open", "flush", "keyboard_open"}));
         EXPECT_NE(fake.output.find('\n'), std::string::npos);
         EXPECT_NE(fake.output.find("(End)"), std::string::npos);
         EXPECT_LT(fake.output.find('\n'), fake.output.find("(End)"));
@@ -239,7 +239,7 @@ TEST_F(ShellTest, PipeCommandShowsTheOutputInAViewBufferNamedCommand)
     EXPECT_TRUE(current_buffer->modes & MODE_VIEW);
     for (Window *w = window_list; w != nullptr; w = w->next) EXPECT_TRUE(w->flags & WINDOW_MODE);
     EXPECT_EQ(fake.row(23), "(Read 2 lines)");
-    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "open", "keyboard_open", "flush"}));
+    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "keyboard_close", "open", "keyboard_open"}));
     EXPECT_TRUE(redrawn_on_return());
     expect_clean();
 }
@@ -374,7 +374,7 @@ TEST_F(FilterTest, SortsTheTextKeepsTheFileNameAndMarksTheBufferChanged)
     EXPECT_STREQ(current_buffer->file_name, "fruit.txt");
     EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
     EXPECT_TRUE(current_window->flags & WINDOW_MODE);
-    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "open", "keyboard_open", "flush"}));
+    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "keyboard_close", "open", "keyboard_open"}));
     EXPECT_NE(fake.output.find('\n'), std::string::npos);
     EXPECT_TRUE(redrawn_on_return());
     expect_clean();
@@ -518,7 +518,7 @@ TEST_F(ShellTest, InteractiveShellRunsShellOrShWhenItIsEmpty)
         setenv("SHELL", c.shell.c_str(), 1);
         ASSERT_EQ(i_shell_with_input("echo $0 > " + marker() + "\n"), TRUE);
         EXPECT_EQ(get_file(marker()), c.expected);
-        EXPECT_EQ(hand_back(2), (Ops{"move 23 0", "flush", "close", "open", "keyboard_open"}));
+        EXPECT_EQ(hand_back(2), (Ops{"move 23 0", "flush", "close", "keyboard_close", "open", "keyboard_open"}));
         EXPECT_TRUE(screen_garbage);
         unlink(marker().c_str());
     }
