@@ -17,7 +17,6 @@
 #include "files/lock.hpp"
 #include "files/rescue_file.hpp"
 
-volatile sig_atomic_t emergency_mode = 0;
 
 namespace {
 
@@ -37,27 +36,6 @@ int save_buffer(Buffer *b, int f, int n)
     int status = save_file(f, n);
     current_buffer = former;
     return status;
-}
-
-// With nobody at the terminal nothing may be drawn or read: every output
-// operation is made silent and every read answers with the abort key.
-void silent() {}
-void silent_byte(int) {}
-void silent_move(int, int) {}
-int no_keyboard() { return key_to_char(abort_key); }
-
-void silence_terminal()
-{
-    term.put_char = silent_byte;
-    term.flush = silent;
-    term.move = silent_move;
-    term.erase_to_eol = silent;
-    term.erase_page = silent;
-    term.beep = silent;
-    term.reverse_video = silent_byte;
-    term.keyboard_open = silent;
-    term.scroll = nullptr;
-    term.get_char = no_keyboard;
 }
 
 [[noreturn]] void leave(int status)
@@ -110,8 +88,7 @@ int quick_exit(int f, int n)
 void emergency_exit(int signo)
 {
     if (emergency_mode) return;
-    emergency_mode = 1;
-    silence_terminal();
+    emergency_mode = 1;  // from now on nothing reaches the terminal
     int status = 0;
     for (Buffer *b = buffer_list; b != nullptr; b = b->next)
         if ((b->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE)) == BUFFER_CHANGED && !rescue_buffer(b)) status = 1;

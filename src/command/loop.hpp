@@ -7,9 +7,9 @@
 #include "core/line.hpp"     // in_view_mode, refuse_in_view_mode
 #include "command/keys.hpp"  // typeahead_probe, the main loop's typeahead test
 
-// Set while the emergency save runs: no key is read, questions answer no,
-// nothing reaches the terminal.
-extern volatile sig_atomic_t emergency_mode;
+// emergency_mode, the terminal's "nobody is there" mode, is declared with
+// the terminal; while it is set no key is read and questions answer no.
+#include "display/terminal.hpp"
 
 int execute_key(int c, int f, int n);
 int refuse_restricted();

@@ -113,6 +113,10 @@ int write_output()
 
 void tc_flush()
 {
+    if (emergency_mode) {
+        output_used = 0;  // nobody is there to see it
+        return;
+    }
     int error = write_output();
     if (error == 0) return;
     dying = TRUE;
@@ -121,6 +125,7 @@ void tc_flush()
 
 void tc_put_char(int c)
 {
+    if (emergency_mode) return;
     if (output_used == sizeof output_buffer) tc_flush();
     output_buffer[output_used++] = static_cast<char>(c);
 }
@@ -321,6 +326,8 @@ void scroll_motion(int row)
 }
 
 }  // namespace
+
+volatile sig_atomic_t emergency_mode = 0;
 
 Terminal term = {0,           0,          0,         0,          8,
                  64,          10,         tc_open,   tc_close,   tc_keyboard_open,

@@ -30,6 +30,12 @@ struct Terminal {
 
 extern Terminal term;
 
+// "Nobody is there": the terminal hung up, or the editor was told to end,
+// and the emergency save runs. The driver then sends nothing at all, the
+// key reader answers every read with the abort key, and questions answer
+// no. Set once, by the emergency save; never cleared.
+extern volatile sig_atomic_t emergency_mode;
+
 constexpr int TERMINAL_MAX_ROWS = 127;     // largest screen the images hold
 constexpr int TERMINAL_MAX_COLUMNS = 127;  // widest screen the images hold
 constexpr int TERMINAL_MIN_ROWS = 3;       // smallest screen a layout fits in
