@@ -21,3 +21,11 @@ void attach_window(Window *w, Buffer *b);
 // Makes `b` the current window's buffer, with the window on b's point, without
 // reading its file or running the buffer-change hook.
 void enter_buffer(Buffer *b);
+
+// Hooks that the layers above register at start-up. read_buffer_file reads
+// the named file into the current buffer when an unread buffer is first
+// shown (the file commands'; lock is TRUE to lock the file). buffer_freed
+// tells the macro language that a buffer is about to go, so that it stops
+// storing lines into it.
+extern int (*read_buffer_file)(const char *name, int lock);
+extern void (*buffer_freed)(const Buffer *b);

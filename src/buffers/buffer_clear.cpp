@@ -5,7 +5,6 @@
 #include "command/prompt.hpp"
 #include "core/line.hpp"
 #include "display/message.hpp"
-#include "macro/macro_run.hpp"
 
 int clear_buffer(Buffer *b)
 {
@@ -35,18 +34,15 @@ int free_buffer(Buffer *b)
     if (s != TRUE) return s;
     free(b->header);
     forget_line_positions();
-    // Storing into a deleted buffer ends; a buffer made later at the same
-    // address must not receive the lines.
-    if (b == macro_store_buffer) {
-        macro_store_buffer = nullptr;
-        storing_macro = FALSE;
-    }
+    buffer_freed(b);
     Buffer **link = &buffer_list;
     while (*link != nullptr && *link != b) link = &(*link)->next;
     if (*link != nullptr) *link = b->next;
     free(b);
     return TRUE;
 }
+
+void (*buffer_freed)(const Buffer *b) = [](const Buffer *) {};
 
 bool changed_buffers_exist()
 {

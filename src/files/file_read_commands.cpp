@@ -231,3 +231,13 @@ int insert_file(int f, int n)
     if (s != TRUE) return s;
     return redraw_display(TRUE, -1);
 }
+
+namespace {
+
+// An unread buffer shown for the first time reads its file through here.
+const bool buffers_read_their_files = [] {
+    read_buffer_file = read_into_buffer;
+    return true;
+}();
+
+}  // namespace
