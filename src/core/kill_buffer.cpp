@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "core/globals.hpp"
-#include "core/line.hpp"
 
 KillChunk *kill_head = nullptr;
 KillChunk *kill_tail = nullptr;
@@ -43,23 +42,3 @@ void kill_start()
     if ((last_flags & CMDFLAG_KILL) == 0) kill_buffer_clear();
     this_flags |= CMDFLAG_KILL;
 }
-
-int insert_kill_buffer()
-{
-    for (KillChunk *chunk = kill_head; chunk != nullptr; chunk = chunk->next) {
-        int count = chunk->next != nullptr ? KILL_CHUNK_SIZE : kill_used;
-        for (int i = 0; i < count;) {
-            if (chunk->text[i] == '\n') {
-                if (split_line() != TRUE) return FALSE;
-                ++i;
-                continue;
-            }
-            int run = 1;  // the bytes up to the next line end go in at once
-            while (i + run < count && chunk->text[i + run] != '\n') ++run;
-            if (insert_bytes(chunk->text + i, run) != TRUE) return FALSE;
-            i += run;
-        }
-    }
-    return TRUE;
-}
-

@@ -17,6 +17,4 @@ int kill_buffer_append(int byte);
 // Starts a kill: clears the kill buffer unless the previous command killed,
 // and marks this command as a killing one.
 void kill_start();
-// Inserts the kill buffer's text once at point (its line ends as line
-// breaks); FALSE when a primitive fails.
-int insert_kill_buffer();
+

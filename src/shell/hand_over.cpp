@@ -2,6 +2,11 @@
 // every shell command, the sub-shell and suspension do it.
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "buffers/window.hpp"
+#include "command/commands.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
 #include "display/screen.hpp"
@@ -18,6 +23,22 @@ void put_raw(const char *text)
 }
 
 }  // namespace
+
+void run_shell_line(const std::string &line)
+{
+    int ignored = system(line.c_str());
+    (void)ignored;  // the child's status is not examined
+    fflush(stdout);
+}
+
+void fit_windows_to_terminal()
+{
+    fit_windows_to_screen();
+    if (term.columns >= TERMINAL_MIN_COLUMNS && term.columns <= term.max_columns)
+        change_screen_width(TRUE, term.columns);
+    for (Window *w = window_list; w != nullptr; w = w->next) w->flags |= WINDOW_HARD | WINDOW_MODE;
+    screen_garbage = TRUE;
+}
 
 void leave_terminal()
 {

@@ -20,13 +20,6 @@ constexpr int COMMAND_LINE_SIZE = 256;
 
 std::string shell_group(const std::string &line) { return "{ " + line + "\n}"; }
 
-void run_shell_line(const std::string &line)
-{
-    int ignored = system(line.c_str());
-    (void)ignored;  // the child's status is not examined
-    fflush(stdout);
-}
-
 int shell_command(int f, int n)
 {
     if (restricted) return refuse_restricted();

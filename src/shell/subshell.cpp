@@ -11,15 +11,6 @@
 #include "display/terminal.hpp"
 #include "shell/shell.hpp"
 
-void fit_windows_to_terminal()
-{
-    fit_windows_to_screen();
-    if (term.columns >= TERMINAL_MIN_COLUMNS && term.columns <= term.max_columns)
-        change_screen_width(TRUE, term.columns);
-    for (Window *w = window_list; w != nullptr; w = w->next) w->flags |= WINDOW_HARD | WINDOW_MODE;
-    screen_garbage = TRUE;
-}
-
 namespace {
 
 std::string interactive_shell()
