@@ -6,7 +6,6 @@
 #include "core/line.hpp"
 #include "core/undo.hpp"
 #include "display/message.hpp"
-#include "macro/macro_run.hpp"
 
 int clear_buffer(Buffer *b)
 {
@@ -38,12 +37,7 @@ int free_buffer(Buffer *b)
     free(b->header);
     undo_release(b);
     forget_line_positions();
-    // Storing into a deleted buffer ends; a buffer made later at the same
-    // address must not receive the lines.
-    if (b == macro_store_buffer) {
-        macro_store_buffer = nullptr;
-        storing_macro = FALSE;
-    }
+    buffer_freed(b);
     Buffer **link = &buffer_list;
     while (*link != nullptr && *link != b) link = &(*link)->next;
     if (*link != nullptr) *link = b->next;
@@ -51,9 +45,11 @@ int free_buffer(Buffer *b)
     return TRUE;
 }
 
-int any_changed_buffer()
+void (*buffer_freed)(const Buffer *b) = [](const Buffer *) {};
+
+bool changed_buffers_exist()
 {
-    for (Buffer *b = buffer_list; b != nullptr; b = b->next)
-        if ((b->flags & BUFFER_CHANGED) && !(b->flags & BUFFER_INVISIBLE)) return TRUE;
-    return FALSE;
+    for (const Buffer *b = buffer_list; b != nullptr; b = b->next)
+        if ((b->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE)) == BUFFER_CHANGED) return true;
+    return false;
 }

@@ -4,7 +4,8 @@
 #include "buffers/buffer.hpp"
 #include "buffers/window.hpp"
 #include "command/loop.hpp"
-#include "files/file_commands.hpp"
+
+int (*read_buffer_file)(const char *name, int lock) = [](const char *, int) -> int { return FALSE; };
 
 namespace {
 
@@ -13,7 +14,7 @@ void read_unread_file(Buffer *b)
 {
     char name[FILE_NAME_SIZE];
     velmo::strncpy(name, b->file_name, FILE_NAME_SIZE - 1);
-    read_into_buffer(name, TRUE);
+    read_buffer_file(name, TRUE);
     b->dot_line = b->header->next;
     b->dot_offset = 0;
     b->active = 1;

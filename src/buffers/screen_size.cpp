@@ -3,6 +3,7 @@
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
 #include "display/message.hpp"
+#include "display/screen.hpp"
 #include "display/terminal.hpp"
 
 // n is the number of screen rows, message line included.
@@ -34,3 +35,16 @@ int change_screen_width(int f, int n)
     screen_garbage = TRUE;
     return TRUE;
 }
+
+namespace {
+
+// A new terminal size reaches the window layout through the display's hook.
+const bool layout_follows_screen_size = [] {
+    resize_layout = [](int rows, int columns) {
+        if (rows - 1 < term.max_rows) change_screen_size(TRUE, rows);
+        if (columns < term.max_columns) change_screen_width(TRUE, columns);
+    };
+    return true;
+}();
+
+}  // namespace

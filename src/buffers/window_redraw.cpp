@@ -2,6 +2,7 @@
 // clear-and-redraw and the window flags of one buffer's windows.
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
+#include "display/screen.hpp"
 
 int redraw_display(int f, int n)
 {
@@ -39,4 +40,11 @@ void reset_buffer_windows(Buffer *b)
         w->mark_offset = 0;
         w->flags |= WINDOW_HARD | WINDOW_MODE;
     }
+}
+
+// update-screen: brings the terminal up to date now, even while a macro plays.
+int update_screen(int f, int n)
+{
+    update(TRUE);
+    return TRUE;
 }

@@ -3,6 +3,8 @@
 
 #include "command/bindings.hpp"
 #include "command/commands.hpp"
+#include "command/keys.hpp"
+#include "command/paste.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
 #include "core/line.hpp"
@@ -60,7 +62,7 @@ int self_insert(int c, int n)
 {
     this_flags = 0;
     Buffer *b = current_buffer;
-    if (has_mode(b, MODE_VIEW)) {
+    if (in_view_mode()) {
         last_flags = 0;
         return refuse_in_view_mode();
     }
@@ -81,6 +83,7 @@ int self_insert(int c, int n)
 
 int execute_key(int c, int f, int n)
 {
+    if (c == PASTE_KEY) return paste_from_terminal();
     if (CommandFunction command = find_binding(c)) {
         this_flags = 0;
         int status = command(f, n);
@@ -104,13 +107,6 @@ int execute_key(int c, int f, int n)
 int run_hook(int key)
 {
     return execute_key(key, FALSE, 1);
-}
-
-int refuse_in_view_mode()
-{
-    term.beep();
-    message_write("(Key illegal in VIEW mode)");
-    return FALSE;
 }
 
 int refuse_restricted()

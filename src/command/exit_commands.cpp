@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "buffers/buffer.hpp"
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
@@ -16,7 +17,6 @@
 #include "files/lock.hpp"
 #include "files/rescue_file.hpp"
 
-volatile sig_atomic_t emergency_mode = 0;
 
 namespace {
 
@@ -25,13 +25,6 @@ namespace {
 bool wants_saving(const Buffer *b)
 {
     return (b->flags & (BUFFER_INVISIBLE | BUFFER_CHANGED | BUFFER_TRUNCATED)) == BUFFER_CHANGED;
-}
-
-bool changed_buffers_exist()
-{
-    for (const Buffer *b = buffer_list; b != nullptr; b = b->next)
-        if ((b->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE)) == BUFFER_CHANGED) return true;
-    return false;
 }
 
 // Saves buffer b as if it were current; the current buffer is put back.
@@ -45,30 +38,9 @@ int save_buffer(Buffer *b, int f, int n)
     return status;
 }
 
-// With nobody at the terminal nothing may be drawn or read: every output
-// operation is made silent and every read answers with the abort key.
-void silent() {}
-void silent_byte(int) {}
-void silent_move(int, int) {}
-int no_keyboard() { return key_to_char(abort_key); }
-
-void silence_terminal()
-{
-    term.put_char = silent_byte;
-    term.flush = silent;
-    term.move = silent_move;
-    term.erase_to_eol = silent;
-    term.erase_page = silent;
-    term.beep = silent;
-    term.reverse_video = silent_byte;
-    term.keyboard_open = silent;
-    term.scroll = nullptr;
-    term.get_char = no_keyboard;
-}
-
 [[noreturn]] void leave(int status)
 {
-    if (emergency_mode) terminal_die(status);  // the terminal may be gone: only its modes are restored
+    if (emergency_mode) fatal_exit(status);  // the terminal may be gone: only its modes are restored
     screen_tidy();
     exit(status);
 }
@@ -85,12 +57,9 @@ int quit(int f, int n)
         }
     }
     if (release_locks() != TRUE) {
-        if (emergency_mode) terminal_die(1);
         term.put_char('\n');
         term.put_char('\r');
-        term.close();
-        term.keyboard_close();
-        exit(1);
+        fatal_exit(1);
     }
     leave(f ? n : 0);
 }
@@ -119,19 +88,28 @@ int quick_exit(int f, int n)
 void emergency_exit(int signo)
 {
     if (emergency_mode) return;
-    emergency_mode = 1;
-    silence_terminal();
+    emergency_mode = 1;  // from now on nothing reaches the terminal
     int status = 0;
     for (Buffer *b = buffer_list; b != nullptr; b = b->next)
         if ((b->flags & (BUFFER_CHANGED | BUFFER_INVISIBLE)) == BUFFER_CHANGED && !rescue_buffer(b)) status = 1;
     quit(TRUE, status);
-    terminal_die(1);
+    fatal_exit(1);
 }
 
 void on_hangup()
 {
     emergency_exit(SIGHUP);
 }
+
+namespace {
+
+// A hang-up seen by the key reader runs the emergency save.
+const bool hangup_action_registered = [] {
+    hangup_action = on_hangup;
+    return true;
+}();
+
+}  // namespace
 
 // Records the signal for the key reader, which then runs the emergency
 // save. A termination signal while that save runs ends the process at once.

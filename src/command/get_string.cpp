@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "command/prompt.hpp"
 #include "display/message.hpp"
+#include "display/screen.hpp"
 #include "display/terminal.hpp"
 
 namespace {
@@ -91,6 +93,20 @@ void Reply::complete()
     term.flush();
 }
 
+// Pasted text goes into the reply as typed characters that are never taken
+// as editing keys or the terminator: a line end becomes a line break.
+void append_pasted(Reply &r, std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            c = '\n';
+        }
+        r.append(static_cast<unsigned char>(c));
+    }
+}
+
 int finish(const Reply &r, char *buffer)
 {
     memcpy(buffer, r.text.data(), r.text.size());
@@ -106,6 +122,7 @@ int get_string(const char *prompt, char *buffer, int size, int terminator)
     buffer[0] = '\0';
     if (emergency_mode) return FALSE;  // nobody is there to answer
     bool file_names = completes_file_names(prompt);
+    update(FALSE);  // keys typed ahead may have put off the redraw: the prompt asks over the current text
     message_write("%s", prompt);
     Reply r;
     r.limit = size - 1;
@@ -115,6 +132,11 @@ int get_string(const char *prompt, char *buffer, int size, int terminator)
         if (emergency_mode) return FALSE;
         bool was_completing = r.completing;
         r.completing = false;
+        if (!quoted && key == ESCAPE_KEY && paste_follows()) {
+            append_pasted(r, read_pasted_text());
+            term.flush();
+            continue;
+        }
         if (!quoted && key == (KEY_CONTROL | 'M')) key = KEY_CONTROL | 'J';
         if (!quoted && key == terminator) {
             int result = finish(r, buffer);

@@ -1,6 +1,8 @@
 #include "command/keys.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
 #include <iterator>
 
 #include "command/loop.hpp"
@@ -10,12 +12,12 @@
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
-unsigned long keys_read = 0;
 short keyboard_macro[MACRO_CELLS];
 short *keyboard_macro_next = keyboard_macro;
 short *keyboard_macro_end = keyboard_macro;
 int keyboard_macro_state = MACRO_STOP;
 int keyboard_macro_repeat = 0;
+int (*typeahead_probe)() = typeahead;
 
 namespace {
 bool playback_step_open = false;  // the replay's changes are gathered into one step
@@ -42,9 +44,15 @@ void reset_keyboard_macro()
     keyboard_macro_next = keyboard_macro_end = keyboard_macro;
     keyboard_macro_state = MACRO_STOP;
     keyboard_macro_repeat = 0;
+    forget_unread_keys();
 }
 
 namespace {
+
+// Characters handed back to be read again before anything else, oldest
+// first. They were recorded or replayed when first read, so reading them
+// again neither records nor replays them.
+std::deque<int> handed_back;
 
 bool prompt_waiting = false;  // a prompt on the message line is reading a key
 
@@ -98,14 +106,89 @@ int meta_key_code(int k)
     return k | KEY_META;
 }
 
-// The code of a three-key function sequence ESC [ d e (and its closing key).
+// The code of a two-digit sequence ESC [ d e ~.
 int function_code(int d, int e)
 {
     switch (d) {
     case '1': return e + 0x20;
     case '2': return e + 0x30;
     case '3': return e + 0x40;
-    default: return '?';
+    default: return UNKNOWN_KEY & 0xFF;
+    }
+}
+
+// A control sequence after its introducer (ESC [ or ESC O): parameter bytes
+// 0x30 to 0x3F, intermediate bytes 0x20 to 0x2F, then one final byte 0x40 to
+// 0x7E. Any other byte ends it as malformed.
+struct EscapeSequence {
+    char parameters[16] = "";  // the first 15 parameter bytes
+    int parameter_count = 0;   // all parameter bytes, kept or not
+    bool intermediates = false;
+    int final = -1;            // the final byte, or -1 when malformed
+};
+
+// Longest sequence read before it is taken as malformed.
+constexpr int SEQUENCE_LIMIT = 32;
+
+EscapeSequence read_escape_sequence()
+{
+    EscapeSequence seq;
+    for (int length = 0; length < SEQUENCE_LIMIT; ++length) {
+        int c = get_raw_key();
+        if (c >= 0x30 && c <= 0x3F && !seq.intermediates) {
+            if (seq.parameter_count < 15) seq.parameters[seq.parameter_count] = static_cast<char>(c);
+            ++seq.parameter_count;
+        } else if (c >= 0x20 && c <= 0x2F) {
+            seq.intermediates = true;
+        } else {
+            if (c >= 0x40 && c <= 0x7E) seq.final = c;
+            return seq;
+        }
+    }
+    return seq;
+}
+
+// The number that the parameters start with, as its digits ("" when they
+// start with ';'); null when they start with anything else (a private
+// marker such as '?') or the number is too long to be a key.
+const char *first_number(const EscapeSequence &seq, char *digits)
+{
+    int n = 0;
+    while (n < seq.parameter_count && n < 15 && seq.parameters[n] >= '0' && seq.parameters[n] <= '9') ++n;
+    if (n < seq.parameter_count && seq.parameters[n] != ';') return nullptr;
+    if (n > 3) return nullptr;
+    std::copy(seq.parameters, seq.parameters + n, digits);
+    digits[n] = '\0';
+    return digits;
+}
+
+bool is_key_letter(int c) { return c >= 'A' && c <= 'z' && c != 'c' && c != 'i'; }
+
+// What a whole sequence stands for: KEY_SPEC and its code, a prefix role
+// (SEQUENCE_META, SEQUENCE_CTLX), PASTE_KEY or UNKNOWN_KEY. The modifier
+// parameter of a cursor or editing key (ESC [ 1 ; 5 C, ESC [ 3 ; 5 ~) is
+// dropped: the key acts as it does unmodified.
+int sequence_key(int introducer, const EscapeSequence &seq)
+{
+    char digits[4];
+    const char *number = first_number(seq, digits);
+    if (seq.final < 0 || seq.intermediates || number == nullptr) return UNKNOWN_KEY;
+    if (seq.parameter_count == 0 && (seq.final == 'c' || seq.final == 'i'))
+        return get_raw_key() == '~' ? KEY_SPEC | seq.final : UNKNOWN_KEY;  // ESC [ c ~, ESC [ i ~
+    if (is_key_letter(seq.final)) {
+        bool plain = (seq.parameter_count == 0 || number[0] == '\0' || strcmp(number, "1") == 0);
+        return plain || introducer == 'O' ? KEY_SPEC | seq.final : UNKNOWN_KEY;
+    }
+    if (seq.final != '~') return UNKNOWN_KEY;
+    switch (strlen(number)) {
+    case 1: return KEY_SPEC | number[0];
+    case 2: {
+        int code = function_code(number[0], number[1]);
+        if (code == 'i') return SEQUENCE_CTLX;
+        if (code == 'c') return SEQUENCE_META;
+        return KEY_SPEC | code;
+    }
+    default: return strcmp(number, "200") == 0 ? PASTE_KEY : UNKNOWN_KEY;
     }
 }
 
@@ -114,6 +197,11 @@ int function_code(int d, int e)
 int get_raw_key()
 {
     if (emergency_mode) return key_to_char(abort_key);  // nobody is at the keyboard
+    if (!handed_back.empty()) {
+        int c = handed_back.front();
+        handed_back.pop_front();
+        return c;
+    }
     if (keyboard_macro_state == MACRO_PLAY) {
         if (hangup_pending) handle_pending_signals();  // a long replay must not hold off the save
         int c = next_played_key();
@@ -121,10 +209,61 @@ int get_raw_key()
     }
     int c = term.get_char();
     if (emergency_mode) return key_to_char(abort_key);  // the reader found a hang-up
-    ++keys_read;
     last_key = c;
     if (keyboard_macro_state == MACRO_RECORD) record_key(c);
     return c;
+}
+
+void unread_keys(std::string_view chars)
+{
+    for (size_t i = chars.size(); i > 0; --i) handed_back.push_front(static_cast<unsigned char>(chars[i - 1]));
+}
+
+void forget_unread_keys() { handed_back.clear(); }
+
+bool raw_key_waiting()
+{
+    if (!handed_back.empty()) return true;
+    if (keyboard_macro_state == MACRO_PLAY &&
+        (keyboard_macro_next < keyboard_macro_end ||
+         (keyboard_macro_repeat > 1 && keyboard_macro_end != keyboard_macro)))
+        return true;
+    return typeahead_probe() != FALSE;
+}
+
+bool paste_follows()
+{
+    static constexpr std::string_view rest = "[200~";
+    std::string seen;
+    while (seen.size() < rest.size() && raw_key_waiting()) {
+        int c = get_raw_key();
+        seen.push_back(static_cast<char>(c));
+        if (c != rest[seen.size() - 1]) break;
+    }
+    if (seen == rest) return true;
+    unread_keys(seen);
+    return false;
+}
+
+std::string read_pasted_text()
+{
+    static constexpr std::string_view end_mark = "\x1b[201~";
+    std::string text;
+    size_t matched = 0;  // bytes of the end mark seen so far
+    while (matched < end_mark.size() && !emergency_mode) {
+        int key = get_raw_key();
+        // The abort key ends a paste whose end mark never came.
+        if (key == key_to_char(abort_key)) break;
+        char c = static_cast<char>(key);
+        if (c == end_mark[matched]) {
+            ++matched;
+            continue;
+        }
+        text.append(end_mark.substr(0, matched));
+        matched = c == end_mark[0] ? 1 : 0;
+        if (matched == 0) text.push_back(c);
+    }
+    return text;
 }
 
 int read_prompt_key(int (*read)())
@@ -174,24 +313,22 @@ int get_command_key()
     for (;;) {
         switch (step) {
         case Step::escape: {
-            k = get_key();
-            if (k != '[' && k != 'O') {
+            int introducer = get_raw_key();
+            if (introducer != '[' && introducer != 'O') {
+                k = char_to_key(introducer);
                 step = Step::after_meta;
                 break;
             }
-            int d = get_key();
-            if (d >= 'A' && d <= 'z' && d != 'c' && d != 'i') return prefix | KEY_SPEC | d;
-            int e = get_key();
-            if (e == '~') return prefix | KEY_SPEC | d;
-            int code = function_code(d, e);
-            get_key();  // the closing '~' of a two-digit sequence
-            if (code == 'i') {
+            int code = sequence_key(introducer, read_escape_sequence());
+            if (code == SEQUENCE_CTLX) {
                 step = Step::after_ctlx;
-            } else if (code == 'c') {
+            } else if (code == SEQUENCE_META) {
                 k = get_key();
                 step = Step::after_meta;
+            } else if (code == PASTE_KEY || code == UNKNOWN_KEY) {
+                return code;
             } else {
-                return prefix | KEY_SPEC | code;
+                return prefix | code;
             }
             break;
         }
@@ -214,3 +351,13 @@ int get_command_key()
         }
     }
 }
+
+namespace {
+
+// The screen is not brought up to date while a keyboard macro plays.
+const bool updates_wait_for_playback = [] {
+    updates_deferred = [] { return keyboard_macro_state == MACRO_PLAY; };
+    return true;
+}();
+
+}  // namespace

@@ -4,6 +4,9 @@
 // so a replayed macro decodes exactly as the typing that was recorded.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 enum : int { MACRO_STOP = 0, MACRO_PLAY = 1, MACRO_RECORD = 2 };
 constexpr int MACRO_CELLS = 256;
 constexpr int MACRO_LIMIT = MACRO_CELLS - 1;  // recording stops when this many keys are stored
@@ -11,17 +14,42 @@ constexpr int MACRO_LIMIT = MACRO_CELLS - 1;  // recording stops when this many 
 // The escape character as a key code (control-[), the META prefix that every
 // terminal sends before a function key whatever meta_key is bound to.
 constexpr int ESCAPE_KEY = 0x100 | '[';
+// What get_command_key gives for a terminal sequence it does not know (it
+// is read whole, so no part of it is taken as typed text).
+constexpr int UNKNOWN_KEY = 0x800 | '?';
+// The start of a bracketed paste (ESC [ 2 0 0 ~); the text follows, up to
+// ESC [ 2 0 1 ~ (read_pasted_text). No key name reaches this code.
+constexpr int PASTE_KEY = 0x1000;
+// Sequences that stand for the META and control-X prefixes (internal).
+constexpr int SEQUENCE_META = -2;
+constexpr int SEQUENCE_CTLX = -3;
 
 extern short keyboard_macro[MACRO_CELLS];  // raw characters as read from the terminal
 extern short *keyboard_macro_next;         // next cell to play or to record into
 extern short *keyboard_macro_end;          // one past the last recorded cell
 extern int keyboard_macro_state;           // MACRO_STOP, MACRO_PLAY or MACRO_RECORD
 extern int keyboard_macro_repeat;          // plays still to run, counting the current one
-extern unsigned long keys_read;            // characters read from the terminal so far
 
-// One character, 0 to 255: from the macro being played, else from the
+// The one source of keys. One character, 0 to 255: a character handed
+// back with unread_keys, else from the macro being played, else from the
 // terminal (recorded when a macro is being recorded).
 int get_raw_key();
+// Hands characters back: the next reads give them, in this order, before
+// anything else.
+void unread_keys(std::string_view chars);
+void forget_unread_keys();  // drops characters handed back
+// A character can be read without waiting (handed back, in the macro being
+// played, or typed ahead).
+bool raw_key_waiting();
+// The terminal's typeahead test (tests replace it).
+extern int (*typeahead_probe)();
+// Called after an ESC was read: true when the rest of a paste start
+// ("[200~") is waiting and was read; otherwise what was looked at is
+// handed back. Never waits.
+bool paste_follows();
+// The text of a bracketed paste, read up to its end mark ESC [ 2 0 1 ~ (or
+// an abort key, should the end mark never come).
+std::string read_pasted_text();
 // get_raw_key with control characters folded into KEY_CONTROL.
 int get_key();
 // A whole key: prefixes and terminal escape sequences decoded.

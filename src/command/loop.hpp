@@ -1,14 +1,17 @@
 // The command loop: start-up, the main loop, running keys, leaving the editor.
 #pragma once
 
+#include <chrono>
 #include <csignal>
 
-// Set while the emergency save runs: no key is read, questions answer no,
-// nothing reaches the terminal.
-extern volatile sig_atomic_t emergency_mode;
+#include "core/line.hpp"     // in_view_mode, refuse_in_view_mode
+#include "command/keys.hpp"  // typeahead_probe, the main loop's typeahead test
+
+// emergency_mode, the terminal's "nobody is there" mode, is declared with
+// the terminal; while it is set no key is read and questions answer no.
+#include "display/terminal.hpp"
 
 int execute_key(int c, int f, int n);
-int refuse_in_view_mode();
 int refuse_restricted();
 
 // Writes the text of every changed buffer to a rescue file (its own file is
@@ -20,6 +23,8 @@ void emergency_exit(int signo);
 int quit(int f, int n);
 // Installs the SIGHUP and SIGTERM handler: it records the signal for the key
 // reader (which calls on_hangup), and exits at once on a second signal.
+// on_hangup runs the emergency save; it is the terminal's hang-up action.
+void on_hangup();
 void install_emergency_signals();
 void emergency_signal(int signo);
 
@@ -61,15 +66,15 @@ void process_arguments(int argc, char **argv, StartupOptions *options);
 // passed over (see find_startup_file) and a notice is shown after start-up.
 int run_startup_file(const char *name);
 
-// One pass of the main loop. `previous_key` is the command key of the last
-// pass (-1 before the first) and receives this pass's key.
-void main_loop_pass(int *previous_key);
-// The typeahead test of the main loop (the terminal's typeahead; tests
-// replace it).
-extern int (*typeahead_probe)();
-// Reads the command key of a pass, collapsing a repeated key that waits in
-// the typeahead.
-int read_command_key(int previous_key);
+// One pass of the main loop: read a command key, collect its numeric
+// argument, run it. Every key read is run.
+void main_loop_pass();
+// The longest a burst of typed-ahead keys may keep the screen from being
+// brought up to date.
+constexpr std::chrono::milliseconds REDRAW_INTERVAL{100};
+// Reads the command key of a pass. The screen is brought up to date first,
+// unless more keys are already waiting (and the last update is recent).
+int read_command_key();
 // Collects a numeric argument (META digits or the universal argument) that
 // starts with *c; leaves the command key in *c.
 void read_numeric_argument(int *c, int *f, int *n);

@@ -1,8 +1,7 @@
 // The main loop: read a command key, collect a numeric argument, run the key.
+#include <chrono>
 #include <climits>
 
-#include "command/bindings.hpp"
-#include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
@@ -10,8 +9,6 @@
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
-
-int (*typeahead_probe)() = typeahead;
 
 namespace {
 
@@ -25,19 +22,26 @@ int append_digit(int value, int c)
     return value * 10 + digit;
 }
 
-// A key that may be collapsed when it repeats in the typeahead: any bound
-// key except newline and handle-tab, whose every press matters.
-bool collapsible(int c)
-{
-    CommandFunction command = find_binding(c);
-    return command != nullptr && command != newline && command != handle_tab;
-}
-
 // Typeahead is the terminal's; while a macro plays or records, the keys come
-// from or go into the store and none may be dropped.
+// from or go into the store.
 bool keys_waiting()
 {
     return keyboard_macro_state == MACRO_STOP && typeahead_probe();
+}
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point last_redraw{};  // when the screen was last brought up to date
+
+// The screen is brought up to date before a key is read unless more keys are
+// already waiting; a long burst still redraws every REDRAW_INTERVAL so that
+// it shows progress. A whole-screen redraw is never put off: it clears the
+// message line, which the next command may write to.
+void redraw_unless_keys_wait()
+{
+    Clock::time_point now = Clock::now();
+    if (keys_waiting() && !screen_garbage && now - last_redraw < REDRAW_INTERVAL) return;
+    update(FALSE);
+    last_redraw = now;
 }
 
 // META digits: M-1 2 is 12, M-- 5 is -5. A '-' that ends them is the command key.
@@ -116,42 +120,27 @@ void read_numeric_argument(int *c, int *f, int *n)
     }
 }
 
-int read_command_key(int previous_key)
+int read_command_key()
 {
-    if (!keys_waiting()) {
-        update(FALSE);
-        return get_command_key();
-    }
-    int c = get_command_key();
-    update(FALSE);
-    while (c == previous_key && collapsible(c)) {
-        c = get_command_key();
-        if (!keys_waiting()) break;
-    }
-    return c;
+    redraw_unless_keys_wait();
+    return get_command_key();
 }
 
-void main_loop_pass(int *previous_key)
+void main_loop_pass()
 {
     int saved_flags = last_flags;
     run_hook(HOOK_COMMAND);
     last_flags = saved_flags;
 
-    int c = read_command_key(*previous_key);
+    int c = read_command_key();
     if (message_present) {
         message_erase();
-        update(FALSE);
+        redraw_unless_keys_wait();
     }
     int f, n;
     read_numeric_argument(&c, &f, &n);
-    *previous_key = c;
-    unsigned long reads_before = keys_read;
     undo_begin_step();  // the command, with its argument, is one step of the history
     execute_key(c, f, n);
     undo_end_step();
     if (keyboard_macro_state != MACRO_PLAY) end_playback_step();
-    // A command that read keys of its own (a reply, a key to describe, a
-    // quoted character) is never collapsed with the next key: the keys typed
-    // after it belong to the next command and must not be taken as text.
-    if (keys_read != reads_before) *previous_key = -1;
 }

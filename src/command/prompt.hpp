@@ -12,13 +12,17 @@
 int ask_yes_no(const char *question);
 int reply(const char *prompt, char *buffer, int size);
 int reply_with_terminator(const char *prompt, char *buffer, int size, int terminator);
+// A reply: typed at the keyboard (get_string), or in command-line mode the
+// next token of the command line being run, through command_line_reply.
 int next_argument(const char *prompt, char *buffer, int size, int terminator);
+// Reads the next token of the running command line into buffer (size > 0);
+// the macro language registers it at start-up (null until then).
+extern int (*command_line_reply)(char *buffer, int size);
 int get_string(const char *prompt, char *buffer, int size, int terminator);
 // A command name typed with completion (or the next token of the executing
 // command line); null when no command has it. `status`, when given, tells
 // an abort at the keyboard (ABORT, already reported) from a missing name.
 int (*get_command_name(int *status = nullptr))(int, int);
-void echo_command(const char *text);
 void echo_input(const char *text);
 
 // The next argument of the executing command line, evaluated, into buffer

@@ -49,11 +49,6 @@ void put_rubout()
 
 }  // namespace
 
-void echo_command(const char *text)
-{
-    if (display_commands) put_text(text);
-}
-
 void echo_input(const char *text)
 {
     if (display_input) put_text(text);

@@ -34,11 +34,7 @@ void keep_startup_notice(const char *text, size_t length)
     startup_notice[length] = '\0';
 }
 
-[[noreturn]] void fail_start()
-{
-    term.close();
-    exit(1);
-}
+[[noreturn]] void fail_start() { fatal_exit(1); }
 
 // The key as a CRYPT buffer stores it: the typed key run through the cipher
 // from a reset state.
@@ -255,6 +251,5 @@ void editor_main(int argc, char **argv)
         message_write("%%Some file names could not be opened");
     }
     last_flags = 0;
-    int previous_key = -1;
-    for (;;) main_loop_pass(&previous_key);
+    for (;;) main_loop_pass();
 }

@@ -1,9 +1,11 @@
-// The yes/no question and the reply prompts built on next_argument.
+// The yes/no question and the reply prompts: typed, or taken from the
+// command line being run.
 #include <cstring>
 
 #include "command/keys.hpp"
 #include "command/prompt.hpp"
 #include "display/message.hpp"
+#include "display/screen.hpp"
 
 int ask_yes_no(const char *question)
 {
@@ -12,6 +14,7 @@ int ask_yes_no(const char *question)
     char text[TEXT_SIZE];
     velmo::strncpy(text, question, TEXT_SIZE - 1 - static_cast<int>(strlen(suffix)));
     strcat(text, suffix);
+    update(FALSE);  // keys typed ahead may have put off the redraw: the question asks over the current text
     for (;;) {
         message_write("%s", text);
         int c = read_prompt_key(get_raw_key);
@@ -20,6 +23,15 @@ int ask_yes_no(const char *question)
         if (c == 'y' || c == 'Y') return TRUE;
         if (c == 'n' || c == 'N') return FALSE;
     }
+}
+
+int (*command_line_reply)(char *buffer, int size) = nullptr;
+
+int next_argument(const char *prompt, char *buffer, int size, int terminator)
+{
+    if (!command_line_mode || command_line_reply == nullptr) return get_string(prompt, buffer, size, terminator);
+    if (size <= 0) return FALSE;
+    return command_line_reply(buffer, size);
 }
 
 int reply(const char *prompt, char *buffer, int size)

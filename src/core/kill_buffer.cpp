@@ -3,10 +3,7 @@
 
 #include <cstdlib>
 
-#include "command/commands.hpp"
-#include "command/loop.hpp"
 #include "core/globals.hpp"
-#include "core/line.hpp"
 
 KillChunk *kill_head = nullptr;
 KillChunk *kill_tail = nullptr;
@@ -44,38 +41,4 @@ void kill_start()
 {
     if ((last_flags & CMDFLAG_KILL) == 0) kill_buffer_clear();
     this_flags |= CMDFLAG_KILL;
-}
-
-namespace {
-
-// Inserts the kill buffer once at point.
-int yank_once()
-{
-    for (KillChunk *chunk = kill_head; chunk != nullptr; chunk = chunk->next) {
-        int count = chunk->next != nullptr ? KILL_CHUNK_SIZE : kill_used;
-        for (int i = 0; i < count;) {
-            if (chunk->text[i] == '\n') {
-                if (split_line() != TRUE) return FALSE;
-                ++i;
-                continue;
-            }
-            int run = 1;  // the bytes up to the next line end go in at once
-            while (i + run < count && chunk->text[i + run] != '\n') ++run;
-            if (insert_bytes(chunk->text + i, run) != TRUE) return FALSE;
-            i += run;
-        }
-    }
-    return TRUE;
-}
-
-}  // namespace
-
-int yank(int f, int n)
-{
-    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
-    if (n < 0) return FALSE;
-    if (kill_head == nullptr) return TRUE;
-    while (n-- > 0)
-        if (!yank_once()) return FALSE;
-    return TRUE;
 }

@@ -17,3 +17,4 @@ int kill_buffer_append(int byte);
 // Starts a kill: clears the kill buffer unless the previous command killed,
 // and marks this command as a killing one.
 void kill_start();
+

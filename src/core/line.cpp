@@ -6,10 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "command/loop.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/undo.hpp"
-#include "display/message.hpp"
 
 long line_allocations_left = -1;
 
@@ -28,8 +26,6 @@ struct KnownPosition {
     long count = 0;                  // text lines in the buffer
 };
 KnownPosition shown_known, edit_known;
-
-bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
 
 // Recording a change looks up the number of the changed line, which leaves
 // that line remembered; a change that adds or removes lines there keeps the
@@ -108,7 +104,7 @@ bool length_refused = false;
 int refuse_too_long()
 {
     length_refused = true;
-    message_write("%%Line too long");
+    report_message("%%Line too long");
     return FALSE;
 }
 
@@ -134,6 +130,9 @@ int insert_at_buffer_end(const char *bytes, int32_t n, int c)
     if (line == nullptr) return FALSE;
     link_before(line, header);
     fill_run(line->text, bytes, n, c);
+    // A window whose top was the end of the buffer now starts at the new
+    // line, the current window too: its first line must not scroll out of
+    // sight before the next redraw.
     for (Window *w = window_list; w != nullptr; w = w->next)
         if (w->top_line == header) w->top_line = line;
     current_window->dot_line = line;
@@ -153,7 +152,7 @@ Line *make_line(int32_t used, int32_t capacity)
 {
     auto *line = static_cast<Line *>(line_memory(sizeof(Line) + static_cast<size_t>(capacity)));
     if (line == nullptr) {
-        message_write("(OUT OF MEMORY)");
+        report_message("(OUT OF MEMORY)");
         return nullptr;
     }
     line->size = capacity;
@@ -193,6 +192,18 @@ Line *open_gap(Line *line, int32_t o, int32_t n)
 }
 
 }  // namespace
+
+void (*report_message)(const char *format) = [](const char *) {};
+void (*report_beep)() = [] {};
+
+bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
+
+int refuse_in_view_mode()
+{
+    report_beep();
+    report_message("(Key illegal in VIEW mode)");
+    return FALSE;
+}
 
 Line *allocate_line(int32_t n)
 {
@@ -324,7 +335,7 @@ int insert_run(const char *bytes, int32_t n, int c)
     mark_changed(WINDOW_EDIT);
     if (line == current_buffer->header) {
         if (o != 0) {
-            message_write("bug: linsert");
+            report_message("bug: linsert");
             return FALSE;
         }
         // Nothing to insert makes no new last line either.
@@ -639,7 +650,7 @@ int insert_string(const char *s, bool overwrite, const char *failure)
         }
         if (status != TRUE) {
             // A refusal (VIEW mode, the length limit) has already said why.
-            if (!in_view_mode() && !length_refused) message_write(failure);
+            if (!in_view_mode() && !length_refused) report_message(failure);
             return status;
         }
     }

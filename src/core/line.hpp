@@ -16,6 +16,14 @@ Line *allocate_line(int32_t n);    // used = n, capacity n rounded up to 16; nul
 extern long line_allocations_left;
 void free_line(Line *line);        // moves windows and buffers off the line, unlinks, frees
 void mark_changed(int flags);      // the change notice
+bool in_view_mode();               // the current buffer is in VIEW mode: its text may not change
+int refuse_in_view_mode();         // beeps, writes "(Key illegal in VIEW mode)", returns FALSE
+
+// The text store draws nothing itself: its messages and beeps go through
+// these hooks, which the display registers at start-up (until then they do
+// nothing). A message is a format of the message line ("%%" shows as "%").
+extern void (*report_message)(const char *format);
+extern void (*report_beep)();
 int insert_chars(int32_t n, int c);
 int insert_bytes(const char *bytes, int32_t n);  // n bytes (no line ends) at point, point after them
 // Replaces the n bytes at point (all on its line) with the m bytes given (no

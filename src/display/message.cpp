@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "core/line.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
@@ -244,3 +245,14 @@ void message_put_fixed(int value)
     message_put_char(digits[(v % 100) / 10]);
     message_put_char(digits[(v % 100) % 10]);
 }
+
+namespace {
+
+// The text store reports through the message line and the terminal's beep.
+const bool text_store_reports_connected = [] {
+    report_message = [](const char *format) { message_write(format); };
+    report_beep = [] { term.beep(); };
+    return true;
+}();
+
+}  // namespace

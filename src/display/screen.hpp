@@ -41,6 +41,12 @@ void put_virtual(int c);
 void render_line(int row, int start_column, const Line *line);
 void mark_mode_lines();
 int new_screen_size(int rows, int cols);
+// Hooks that the layers above register at start-up (until then they do
+// nothing): the window layout follows a new screen size (rows, message line
+// included, and columns, as new_screen_size took them), and updates are
+// skipped while a keyboard macro plays (unless forced).
+extern void (*resize_layout)(int rows, int columns);
+extern bool (*updates_deferred)();
 void reset_screen_state();  // frees nothing; puts the update state back to start-up values
 
 // ---- Steps of the update, reachable for tests -----------------------------

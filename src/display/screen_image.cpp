@@ -65,10 +65,7 @@ void screen_init()
     allocated_columns = term.max_columns;
     virtual_screen = allocate_image(allocated_rows, allocated_columns);
     physical_screen = virtual_screen == nullptr ? nullptr : allocate_image(allocated_rows, allocated_columns);
-    if (virtual_screen == nullptr || physical_screen == nullptr) {
-        term.close();
-        exit(1);
-    }
+    if (virtual_screen == nullptr || physical_screen == nullptr) fatal_exit(1);
     blank_images();
 }
 

@@ -11,6 +11,8 @@ volatile sig_atomic_t resize_pending = 0;
 volatile sig_atomic_t hangup_pending = 0;
 volatile sig_atomic_t resume_pending = 0;
 bool resize_held = false;
+void (*hangup_action)() = [] {};
+void (*resume_action)() = [] { update(TRUE); };
 
 namespace {
 
@@ -60,8 +62,8 @@ void begin_hangup()
 {
     if (hanging_up) return;
     hanging_up = true;
-    on_hangup();
-    terminal_die(1);
+    hangup_action();
+    fatal_exit(1);
 }
 
 // A resume or a size change redraws the whole screen while the editor waits
@@ -87,7 +89,7 @@ void handle_pending_signals()
     }
     if (resume_pending) {
         resume_pending = 0;
-        redraw_keeping_message_line(on_resume);
+        redraw_keeping_message_line(resume_action);
     }
     if (resize_pending && !resize_held) {
         resize_pending = 0;

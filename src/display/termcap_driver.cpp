@@ -49,6 +49,18 @@ void send(const char *capability)
     if (capability != nullptr) tputs(capability, 1, output_byte);
 }
 
+// Sends a fixed control string byte by byte.
+void send_literal(const char *text)
+{
+    while (*text != '\0') term.put_char(static_cast<unsigned char>(*text++));
+}
+
+// Bracketed paste: the terminal marks text that is pasted (ESC [ 2 0 0 ~
+// before it, ESC [ 2 0 1 ~ after it), so that it is inserted as it came and
+// never run as keys. A terminal that does not know the mode ignores these.
+constexpr const char *PASTE_MODE_ON = "\x1b[?2004h";
+constexpr const char *PASTE_MODE_OFF = "\x1b[?2004l";
+
 void motion(int row, int column) { send(tgoto(cursor_motion, column, row)); }
 
 // The scroll region the terminal has: rows region_top to region_bottom, set
@@ -101,14 +113,19 @@ int write_output()
 
 void tc_flush()
 {
+    if (emergency_mode) {
+        output_used = 0;  // nobody is there to see it
+        return;
+    }
     int error = write_output();
     if (error == 0) return;
     dying = TRUE;
-    terminal_die(error);
+    fatal_exit(error);
 }
 
 void tc_put_char(int c)
 {
+    if (emergency_mode) return;
     if (output_used == sizeof output_buffer) tc_flush();
     output_buffer[output_used++] = static_cast<char>(c);
 }
@@ -150,7 +167,7 @@ void tc_keyboard_close() {}
     size_t length = strlen(text);
     while (length > 0 && text[length - 1] == '\n') --length;
     fprintf(stderr, "%.*s\n", static_cast<int>(length), text);
-    exit(1);
+    fatal_exit(1);
 }
 
 // ---- Reading the description -------------------------------------------------
@@ -282,6 +299,7 @@ void tc_open()
     if (failure == incomplete_entry) failure = describe_incomplete(name);
     if (failure != nullptr) startup_failure(failure);
     enter_raw_mode();
+    send_literal(PASTE_MODE_ON);
     term.flush();
     physical_row = physical_column = 999;
     region_rows = -1;
@@ -293,6 +311,7 @@ void tc_close()
     if (region_top != 0 || region_bottom != term.last_row || region_rows != term.last_row)
         set_scroll_region(0, term.last_row);
     motion(term.last_row, 0);
+    send_literal(PASTE_MODE_OFF);
     send(end_string);
     started = FALSE;
     term.flush();
@@ -307,6 +326,8 @@ void scroll_motion(int row)
 }
 
 }  // namespace
+
+volatile sig_atomic_t emergency_mode = 0;
 
 Terminal term = {0,           0,          0,         0,          8,
                  64,          10,         tc_open,   tc_close,   tc_keyboard_open,
@@ -379,13 +400,14 @@ void scroll_by_lines(int from, int to, int count)
     }
 }
 
-void terminal_die(int status)
+void fatal_exit(int status)
 {
     if (!dying && tty_is_raw()) {
         dying = TRUE;
         if (region_rows != -1 && (region_top != 0 || region_bottom != term.last_row))
             set_scroll_region(0, term.last_row);  // the shell expects the whole screen
         motion(term.last_row, 0);
+        send_literal(PASTE_MODE_OFF);
         send(end_string);
         write_output();
     }

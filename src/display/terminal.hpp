@@ -30,6 +30,12 @@ struct Terminal {
 
 extern Terminal term;
 
+// "Nobody is there": the terminal hung up, or the editor was told to end,
+// and the emergency save runs. The driver then sends nothing at all, the
+// key reader answers every read with the abort key, and questions answer
+// no. Set once, by the emergency save; never cleared.
+extern volatile sig_atomic_t emergency_mode;
+
 constexpr int TERMINAL_MAX_ROWS = 127;     // largest screen the images hold
 constexpr int TERMINAL_MAX_COLUMNS = 127;  // widest screen the images hold
 constexpr int TERMINAL_MIN_ROWS = 3;       // smallest screen a layout fits in
@@ -72,16 +78,23 @@ void install_size_signal();     // installs size_signal (start-up does this firs
 void install_hangup_signals();  // installs hangup_signal for SIGHUP and SIGTERM
 void install_resume_signal();   // SIGTSTP to default, SIGCONT to resume_signal
 
-// Acts on recorded signals: a hang-up calls on_hangup (and ends the program
-// if that returns), a resume calls on_resume, a size change applies the new
-// size. The key reader calls it before each read and after an interrupted one.
+// Acts on recorded signals: a hang-up runs hangup_action (and ends the
+// program if that returns), a resume runs resume_action, a size change
+// applies the new size. The key reader calls it before each read and after
+// an interrupted one.
 void handle_pending_signals();
 
-// Supplied by the command loop: save changed buffers and exit.
-void on_hangup();
-// Supplied by the shell commands: reopen the terminal and redraw after SIGCONT.
-void on_resume();
+// Hooks that the layers above register at start-up. The hang-up action
+// saves changed buffers and exits (the command loop's); the resume action
+// takes the terminal again and redraws after SIGCONT (the shell commands').
+// Until they are registered a hang-up only ends the program and a resume
+// only redraws.
+extern void (*hangup_action)();
+extern void (*resume_action)();
 
-// Restores the terminal settings of standard input (no output is sent) and
-// exits with `status`. Every fatal path of the driver ends here.
-[[noreturn]] void terminal_die(int status);
+// The one way out on a fatal error, and on every exit where the terminal
+// may be gone: puts the terminal back as the editor found it (the whole
+// screen as scroll region, the cursor on the last row, bracketed paste off,
+// "te", the saved settings) as far as it still can, then exits with
+// `status`. With no terminal in raw mode it only exits.
+[[noreturn]] void fatal_exit(int status);

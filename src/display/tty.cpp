@@ -84,7 +84,9 @@ void enter_raw_mode()
 {
     if (tcgetattr(STDIN_FILENO, &saved_settings) == 0) {
         raw_settings = saved_settings;
-        raw_settings.c_iflag &= (IXON | IXANY | IXOFF);
+        // No input processing at all, flow control included: ^S and ^Q
+        // are keys of the editor, not a pause of the output.
+        raw_settings.c_iflag = 0;
         raw_settings.c_oflag = 0;
         raw_settings.c_lflag = 0;
         raw_settings.c_cc[VMIN] = 1;
@@ -134,7 +136,7 @@ int tty_get_char()
         // The terminal is gone: act as on a hang-up. While the hang-up action
         // runs, whatever it asks is answered with abort (control-G).
         if (!hangup_started()) begin_hangup();
-        if (++hangup_reads > 64) terminal_die(1);
+        if (++hangup_reads > 64) fatal_exit(1);
         return 0x07;
     }
 }

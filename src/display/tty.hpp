@@ -13,7 +13,7 @@ constexpr int KEY_READ_AGAIN = -1;
 constexpr int KEY_READ_END = -2;
 int read_key_byte(int fd);
 
-// The hang-up action: on_hangup, then the end of the program if it returns.
+// The hang-up action: hangup_action, then the end of the program if it returns.
 // It runs once; hangup_started tells whether it has begun.
 void begin_hangup();
 bool hangup_started();

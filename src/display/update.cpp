@@ -2,8 +2,6 @@
 // horizontal shift of an over-long current line, then the differences out to
 // the terminal. Also the application of a new terminal size.
 
-#include "command/commands.hpp"
-#include "command/keys.hpp"
 #include "display/mode_line.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
@@ -172,7 +170,7 @@ int display_column(const Line *line, int32_t offset)
 
 int update(int force)
 {
-    if (!force && keyboard_macro_state == MACRO_PLAY) return TRUE;
+    if (!force && updates_deferred()) return TRUE;
     if (current_window == nullptr) return TRUE;  // no window exists yet
     displaying = TRUE;
     spread_mode_flags();
@@ -238,6 +236,9 @@ void reframe(Window *w)
     w->flags = (w->flags | WINDOW_HARD) & ~WINDOW_FORCE;
 }
 
+void (*resize_layout)(int rows, int columns) = [](int, int) {};
+bool (*updates_deferred)() = [] { return false; };
+
 int new_screen_size(int rows, int cols)
 {
     if (static_cast<unsigned>(rows) > TERMINAL_MAX_ROWS) rows = TERMINAL_MAX_ROWS;
@@ -248,8 +249,7 @@ int new_screen_size(int rows, int cols)
         return TRUE;
     }
     pending_rows = pending_columns = 0;
-    if (rows - 1 < term.max_rows) change_screen_size(TRUE, rows);
-    if (cols < term.max_columns) change_screen_width(TRUE, cols);
+    resize_layout(rows, cols);
     update(TRUE);
     return TRUE;
 }

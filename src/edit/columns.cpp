@@ -60,4 +60,4 @@ int byte_at_point()
     return offset >= line->used ? '\n' : static_cast<unsigned char>(line->text[offset]);
 }
 
-bool in_view_mode() { return (current_buffer->modes & MODE_VIEW) != 0; }
+

@@ -25,5 +25,4 @@ int32_t goal_offset(const Line *line);
 // The byte at point, with a line end read as '\n' (the header line too).
 int byte_at_point();
 // True when the current buffer is in VIEW mode.
-bool in_view_mode();
 

@@ -239,7 +239,7 @@ int read_file(int f, int n)
 int insert_file(int f, int n)
 {
     if (restricted) return refuse_restricted();
-    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
+    if (in_view_mode()) return refuse_in_view_mode();
     char name[FILE_NAME_SIZE];
     int s = reply("Insert file: ", name, FILE_NAME_SIZE);
     if (s != TRUE) return s;
@@ -247,3 +247,13 @@ int insert_file(int f, int n)
     if (s != TRUE) return s;
     return redraw_display(TRUE, -1);
 }
+
+namespace {
+
+// An unread buffer shown for the first time reads its file through here.
+const bool buffers_read_their_files = [] {
+    read_buffer_file = read_into_buffer;
+    return true;
+}();
+
+}  // namespace

@@ -62,16 +62,25 @@ const char *next_token(const char *source, char *token, int size)
     return s;
 }
 
-int next_argument(const char *prompt, char *buffer, int size, int terminator)
+namespace {
+
+// The reply of a prompt in command-line mode: the next token of the line
+// being run, evaluated (at most size - 1 bytes).
+int next_command_line_reply(char *buffer, int size)
 {
-    if (!command_line_mode) return get_string(prompt, buffer, size, terminator);
-    if (size <= 0) return FALSE;
     char token[TEXT_SIZE];
     int room = size < TEXT_SIZE ? size : TEXT_SIZE;
     command_cursor = next_token(command_cursor != nullptr ? command_cursor : "", token, room);
     velmo::strncpy(buffer, evaluate(token), size - 1);
     return TRUE;
 }
+
+const bool command_line_replies_registered = [] {
+    command_line_reply = next_command_line_reply;
+    return true;
+}();
+
+}  // namespace
 
 int read_argument(char *buffer)
 {

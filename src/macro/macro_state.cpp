@@ -1,4 +1,5 @@
 // The state of the macro language and its reset to start-up values.
+#include "buffers/buffer.hpp"
 #include "macro/command_line.hpp"
 #include "macro/macro_run.hpp"
 #include "macro/value.hpp"
@@ -24,3 +25,18 @@ void reset_macro_state()
     storing_macro = FALSE;
     macro_store_buffer = nullptr;
 }
+
+namespace {
+
+// Storing into a deleted buffer ends; a buffer made later at the same
+// address must not receive the lines.
+const bool freed_buffers_end_storing = [] {
+    buffer_freed = [](const Buffer *b) {
+        if (b != macro_store_buffer) return;
+        macro_store_buffer = nullptr;
+        storing_macro = FALSE;
+    };
+    return true;
+}();
+
+}  // namespace

@@ -6,59 +6,21 @@
 #include "display/terminal.hpp"
 #include "search/search.hpp"
 
-int pushed_back_key = -1;
-
-namespace {
-
-int (*saved_get_char)() = nullptr;  // the terminal's own get_char while a key waits
-
-// Stands in for the terminal's get_char while a key is handed back.
-int get_pushed_back_char()
-{
-    return take_pushed_back_key();
-}
-
-}  // namespace
-
-// A key taken from a playing keyboard macro is handed back by stepping the
-// macro back over it; one read while recording is un-recorded, since the
-// command loop records it again when it reads it. Either way the macro holds
-// and replays the key once.
+// The key source reads a handed-back character before anything else and
+// neither records nor replays it again, so a macro being recorded or played
+// holds the key once.
 void push_back_key(int ch)
 {
-    if (pushed_back_key != -1) return;
-    if (keyboard_macro_state == MACRO_PLAY && keyboard_macro_next > keyboard_macro) {
-        --keyboard_macro_next;
-        return;
-    }
-    if (keyboard_macro_state == MACRO_RECORD && keyboard_macro_next > keyboard_macro) {
-        --keyboard_macro_next;
-        keyboard_macro_end = keyboard_macro_next;
-    }
-    pushed_back_key = ch;
-    saved_get_char = term.get_char;
-    term.get_char = get_pushed_back_char;
+    char c = static_cast<char>(ch);
+    unread_keys(std::string_view(&c, 1));
 }
 
 void hand_back_key_sequence(int ch)
 {
-    if (ch != 0x1B) return;
-    int next = -1;
-    if (keyboard_macro_state == MACRO_PLAY)
-        next = keyboard_macro_next < keyboard_macro_end ? *keyboard_macro_next : -1;
-    else if (typeahead())
-        next = pending_key();
+    if (ch != 0x1B || !raw_key_waiting()) return;
+    int next = get_raw_key();
+    push_back_key(next);
     if (next == '[' || next == 'O') push_back_key(ch);
-}
-
-int take_pushed_back_key()
-{
-    if (pushed_back_key == -1) return -1;
-    int ch = pushed_back_key;
-    pushed_back_key = -1;
-    term.get_char = saved_get_char;
-    saved_get_char = nullptr;
-    return ch;
 }
 
 namespace {

@@ -182,7 +182,7 @@ int delete_and_insert(int length, const char *text, int magic_allowed)
 
 int replace_matches(int query, int f, int n)
 {
-    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
+    if (in_view_mode()) return refuse_in_view_mode();
     if (f && n < 0) return FALSE;
     int status = read_both(query);
     if (status != TRUE) return status;

@@ -64,18 +64,13 @@ extern int replacement_is_magic;  // the last compile of the replacement met "&"
 extern int isearch_keys[256];     // keys read by the running incremental search, 0-terminated
 extern int isearch_key_count;     // keys recorded in isearch_keys
 extern int isearch_replay_index;  // next recorded key to replay, or -1 to read the keyboard
-extern int pushed_back_key;       // character handed back to the command loop, or -1
 
-// Hands a character to the command loop: the next terminal read returns it.
+// Hands a character to the command loop: the next key read returns it.
 void push_back_key(int ch);
 // An escape that begins a terminal key sequence (a cursor key pressed to end
 // the search) is handed back too, so that the command loop reads the whole
 // sequence and runs the key instead of typing the rest of it as text.
 void hand_back_key_sequence(int ch);
-// Returns the handed-back character (and forgets it, putting the terminal's
-// own get_char back), or -1 when there is none. The stand-in get_char that
-// push_back_key installs calls it.
-int take_pushed_back_key();
 // Echoes one character of an incremental search string on the message line
 // at the column; returns the column after it.
 int echochar(int ch, int column);

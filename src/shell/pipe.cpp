@@ -7,6 +7,7 @@
 #include "command/loop.hpp"
 #include "command/prompt.hpp"
 #include "core/globals.hpp"
+#include "core/line.hpp"
 #include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
@@ -58,17 +59,6 @@ int show_output(const TempFile &output)
     return TRUE;
 }
 
-// Redraws at once, so that a question or a message from reading the output
-// is not wiped by a later full redraw.
-void take_terminal_back()
-{
-    term.open();
-    term.keyboard_open();  // back to the editor's own screen on terminals that keep two
-    term.flush();
-    fit_windows_to_terminal();
-    update(TRUE);
-}
-
 }  // namespace
 
 int pipe_command(int f, int n)
@@ -83,17 +73,15 @@ int pipe_command(int f, int n)
         message_write("(Cannot create a temporary file)");
         return FALSE;
     }
-    term.flush();
-    term.close();
-    run_shell_line(std::string(line) + " >" + shell_quote(output.path));
-    take_terminal_back();
+    // Redrawn at once, so that a message from reading the output stays.
+    run_with_terminal(shell_group(line) + " >" + shell_quote(output.path), ChildRun{.redraw_now = true});
     return show_output(output);
 }
 
 int filter_buffer(int f, int n)
 {
     if (restricted) return refuse_restricted();
-    if (current_buffer->modes & MODE_VIEW) return refuse_in_view_mode();
+    if (in_view_mode()) return refuse_in_view_mode();
     char line[COMMAND_LINE_SIZE];
     int status = reply("#", line, COMMAND_LINE_SIZE);
     if (status != TRUE) return status;
@@ -118,10 +106,10 @@ int filter_buffer(int f, int n)
         return FALSE;
     }
     term.put_char('\n');
-    term.flush();
-    term.close();
-    run_shell_line(std::string(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path));
-    take_terminal_back();
+    // Redrawn at once, so that a question or a message from reading the
+    // output is not wiped by a later full redraw.
+    run_with_terminal(shell_group(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path),
+                      ChildRun{.redraw_now = true});
     // A smaller terminal may have taken the buffer's window away.
     if (current_buffer != filtered) enter_buffer(filtered);
     status = read_into_buffer(output.path.c_str(), FALSE);

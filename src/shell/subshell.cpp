@@ -11,15 +11,6 @@
 #include "display/terminal.hpp"
 #include "shell/shell.hpp"
 
-void fit_windows_to_terminal()
-{
-    fit_windows_to_screen();
-    if (term.columns >= TERMINAL_MIN_COLUMNS && term.columns <= term.max_columns)
-        change_screen_width(TRUE, term.columns);
-    for (Window *w = window_list; w != nullptr; w = w->next) w->flags |= WINDOW_HARD | WINDOW_MODE;
-    screen_garbage = TRUE;
-}
-
 namespace {
 
 std::string interactive_shell()
@@ -34,14 +25,7 @@ int i_shell(int f, int n)
 {
     if (restricted) return refuse_restricted();
     move_cursor(term.last_row, 0);
-    term.flush();
-    term.close();
-    run_shell_line(interactive_shell());
-    screen_garbage = TRUE;
-    sleep(2);
-    term.open();
-    term.keyboard_open();
-    fit_windows_to_terminal();
+    run_with_terminal(interactive_shell(), ChildRun{.pause_seconds = 2});
     return TRUE;
 }
 
@@ -62,11 +46,18 @@ int suspend_velmo(int f, int n)
 void resume_handler(int)
 {
     term.close();  // harmless when already closed; restores the saved settings
-    term.open();
-    term.keyboard_open();
-    fit_windows_to_terminal();
     current_window->flags |= WINDOW_HARD;
-    update(TRUE);
+    take_terminal_back(ChildRun{.redraw_now = true});
 }
 
 void on_resume() { resume_handler(SIGCONT); }
+
+namespace {
+
+// A continue seen by the key reader takes the terminal back.
+const bool resume_action_registered = [] {
+    resume_action = on_resume;
+    return true;
+}();
+
+}  // namespace

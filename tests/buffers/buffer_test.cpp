@@ -325,11 +325,11 @@ TEST_F(BufferTest, NameBufferAsksAgainForATakenName)
 TEST_F(BufferTest, UnmarkBuffer)
 {
     current_buffer->flags |= BUFFER_CHANGED;
-    EXPECT_EQ(any_changed_buffer(), TRUE);
+    EXPECT_TRUE(changed_buffers_exist());
     EXPECT_EQ(unmark_buffer(FALSE, 1), TRUE);
-    EXPECT_EQ(any_changed_buffer(), FALSE);
+    EXPECT_FALSE(changed_buffers_exist());
     list_buffer->flags |= BUFFER_CHANGED;
-    EXPECT_EQ(any_changed_buffer(), FALSE);  // invisible buffers do not count
+    EXPECT_FALSE(changed_buffers_exist());  // invisible buffers do not count
 }
 
 TEST_F(BufferTest, ListBuffersSplitsAndKeepsTheCursor)

@@ -71,11 +71,10 @@ protected:
     {
         fresh_editor();
         disarm_leaving_keys();
-        // Odd seeds see the queued keys as typeahead, so repeats collapse.
+        // Odd seeds see the queued keys as typeahead, so redraws are skipped.
         typeahead_probe = seed % 2 ? queued_typeahead : no_typeahead;
         set_text("#include <stdio.h>\n{\n\tif (a) { b(); }\n}\n\nfoo bar baz foo\n  indented\n");
         key_fuzz::Fuzzer fuzz(seed);
-        int previous = -1;
         for (int i = 0; i < steps; i++) {
             int rows = 0, cols = 0;
             std::string keys = fuzz.action(&rows, &cols);
@@ -89,7 +88,7 @@ protected:
             // nothing while keys wait would be a hang.
             for (int passes = 0; !fake.input.empty(); passes++) {
                 if (passes > 10000) return false;
-                main_loop_pass(&previous);
+                main_loop_pass();
             }
             disarm_leaving_keys();
         }
@@ -117,8 +116,7 @@ TEST_F(CommandFuzz, SeededKeyStreamsRunThroughTheMainLoop)
         // The editor is sound afterwards: one window per buffer shown, text
         // can still be typed into a fresh buffer.
         fake.queue("\x07\x07\x18" "bfuzzcheck\r");
-        int previous = -1;
-        while (!fake.input.empty()) main_loop_pass(&previous);
+        while (!fake.input.empty()) main_loop_pass();
         EXPECT_NE(current_buffer, nullptr);
         EXPECT_NE(current_window, nullptr);
     }

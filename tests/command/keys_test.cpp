@@ -6,6 +6,7 @@
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "core/globals.hpp"
+#include "display/terminal.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
@@ -15,6 +16,8 @@ class Keys : public ::testing::Test {
 protected:
     void SetUp() override { fresh_editor(); }
 };
+
+int queued_typeahead() { return fake.input.empty() ? FALSE : TRUE; }
 
 // Keeps the bytes the macro replays or the terminal hands out, n of them.
 std::string read_raw(int n)
@@ -73,6 +76,22 @@ TEST_F(Keys, DecodesPrefixesAndTerminalSequences)
         {"control-X (", "\x18(", KEY_CTLX | '('},
         {"control-X ESC [ A", "\x18\x1b[A", KEY_CTLX | KEY_SPEC | 'A'},
         {"control-X ESC x", "\x18\x1bx", KEY_META | 'X'},
+        // Modified cursor and editing keys act as the unmodified key.
+        {"control-Right ESC [ 1 ; 5 C", "\x1b[1;5C", KEY_SPEC | 'C'},
+        {"shift-Down ESC [ 1 ; 2 B", "\x1b[1;2B", KEY_SPEC | 'B'},
+        {"control-Delete ESC [ 3 ; 5 ~", "\x1b[3;5~", KEY_SPEC | '3'},
+        {"shift-F5 ESC [ 1 5 ; 2 ~", "\x1b[15;2~", KEY_SPEC | 'U'},
+        {"control-Home ESC [ 1 ; 5 H", "\x1b[1;5H", KEY_SPEC | 'H'},
+        {"ESC O 5 D", "\x1bO5D", KEY_SPEC | 'D'},
+        {"META control-Up", "\x1b\x1b[1;5A", KEY_META | KEY_SPEC | 'A'},
+        {"control-X control-Left", "\x18\x1b[1;5D", KEY_CTLX | KEY_SPEC | 'D'},
+        // Sequences the decoder does not know are read whole.
+        {"ESC [ 2 4 ; 5 R (cursor report)", "\x1b[24;5R", UNKNOWN_KEY},
+        {"ESC [ ? 1 ; 2 c (private)", "\x1b[?1;2c", UNKNOWN_KEY},
+        {"ESC [ 1 2 3 ~", "\x1b[123~", UNKNOWN_KEY},
+        {"ESC [ 1 SP q (intermediate)", "\x1b[1 q", UNKNOWN_KEY},
+        {"ESC [ 2 0 0 ~ (paste start)", "\x1b[200~", PASTE_KEY},
+        {"ESC ESC [ 2 0 0 ~", "\x1b\x1b[200~", PASTE_KEY},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -234,4 +253,77 @@ TEST_F(Keys, AbortStopsRecordingAndKeepsTheKeys)
     EXPECT_EQ(read_raw(3), "abc");
     EXPECT_EQ(abort_command(FALSE, 1), ABORT);  // and playback
     EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+}
+
+// ---- Handing keys back -------------------------------------------------------
+
+// Characters handed back are read first, in order, and a macro being recorded
+// keeps them once.
+TEST_F(Keys, HandedBackCharactersAreReadFirstAndRecordedOnce)
+{
+    begin_macro(FALSE, 1);
+    fake.queue("abz");
+    EXPECT_EQ(read_raw(2), "ab");
+    unread_keys("ab");
+    EXPECT_TRUE(raw_key_waiting());
+    EXPECT_EQ(read_raw(3), "abz");
+    end_macro(FALSE, 1);
+    EXPECT_EQ(keyboard_macro_end - keyboard_macro, 3);
+    execute_macro(FALSE, 1);
+    EXPECT_EQ(get_raw_key(), 'a');
+    unread_keys("a");
+    EXPECT_EQ(read_raw(3), "abz");
+    EXPECT_EQ(fake.input_exhausted, 0);
+}
+
+// After an ESC, a paste start is taken only when all of it is already waiting;
+// anything else is handed back untouched.
+TEST_F(Keys, PasteFollowsOnlyWhenTheWholeStartIsWaiting)
+{
+    struct Case {
+        const char *what;
+        std::string waiting;
+        bool paste;
+        std::string left;
+    };
+    const Case cases[] = {
+        {"paste start", "[200~hi", true, "hi"},
+        {"cursor key", "[A", false, "[A"},
+        {"part of a start", "[20", false, "[20"},
+        {"a letter", "x", false, "x"},
+        {"nothing", "", false, ""},
+    };
+    typeahead_probe = queued_typeahead;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.input.clear();
+        fake.queue(c.waiting);
+        EXPECT_EQ(paste_follows(), c.paste);
+        std::string left;
+        while (raw_key_waiting()) left += static_cast<char>(get_raw_key());
+        EXPECT_EQ(left, c.left);
+    }
+    typeahead_probe = typeahead;
+}
+
+TEST_F(Keys, PastedTextEndsAtItsEndMark)
+{
+    const struct {
+        const char *what;
+        std::string bytes;
+        std::string text;
+        std::string after;
+    } cases[] = {
+        {"plain", "one\rtwo\x1b[201~x", "one\rtwo", "x"},
+        {"an ESC inside", "a\x1b[Ab\x1b[201~", "a\x1b[Ab", ""},
+        {"a partial end mark", "a\x1b[20x\x1b[201~", "a\x1b[20x", ""},
+        {"the abort key ends it", "ab\x07" "c", "ab", "c"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.input.clear();
+        fake.queue(c.bytes);
+        EXPECT_EQ(read_pasted_text(), c.text);
+        EXPECT_EQ(read_raw(static_cast<int>(c.after.size())), c.after);
+    }
 }

@@ -1,4 +1,4 @@
-// The command loop: numeric arguments, execute_key, typeahead collapsing,
+// The command loop: numeric arguments, execute_key, keys typed ahead,
 // and the paths that leave the editor.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "buffers/buffer.hpp"
 #include "command/bindings.hpp"
@@ -19,7 +20,9 @@
 #include "command/loop.hpp"
 #include "core/globals.hpp"
 #include "core/line.hpp"
+#include "display/screen.hpp"
 #include "display/terminal.hpp"
+#include "edit/motion.hpp"
 #include "files/crypt.hpp"
 #include "search/search.hpp"
 #include "support/fake_terminal.hpp"
@@ -70,10 +73,9 @@ protected:
     void run_queued(std::string bytes)
     {
         fake.queue(bytes);
-        int previous = -1;
         for (int guard = 0; guard < 1000 && (!fake.input.empty() || keyboard_macro_state == MACRO_PLAY);
              ++guard)
-            main_loop_pass(&previous);
+            main_loop_pass();
     }
 };
 
@@ -409,8 +411,7 @@ TEST_F(Loop, PlaybackEndingInAPromptLeavesTheCursorAfterThePrompt)
         keyboard_macro_end = keyboard_macro + c.played.size();
         execute_macro(FALSE, 1);
         fake.queue("Q");
-        int previous = -1;
-        for (int pass = 0; pass < 5 && cursor_row_at_read < 0; ++pass) main_loop_pass(&previous);
+        for (int pass = 0; pass < 5 && cursor_row_at_read < 0; ++pass) main_loop_pass();
         term.get_char = terminal_read;
         EXPECT_EQ(cursor_row_at_read, c.row);
         EXPECT_EQ(cursor_col_at_read, c.col);
@@ -418,22 +419,55 @@ TEST_F(Loop, PlaybackEndingInAPromptLeavesTheCursorAfterThePrompt)
     }
 }
 
-TEST_F(Loop, RepeatedBoundKeysInTheTypeaheadCollapse)
+// Keys typed ahead in one burst each run: none is dropped because it repeats
+// the one before.
+TEST_F(Loop, EveryRepeatedKeyTypedAheadRuns)
 {
+    struct Case {
+        const char *what;
+        std::string text;
+        std::string keys;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"eight backspaces", "abcdefghij", "\x05" + std::string(8, '\x08'), "ab"},
+        {"five ^D", "abcdefg", std::string(5, '\x04'), "fg"},
+        {"four ^K", "1\n2\n3\n4\n5\n6", std::string(4, '\x0b'), "3\n4\n5\n6"},
+        {"three ^F then x", "abcdef", "\x06\x06\x06x", "abcxdef"},
+    };
     typeahead_probe = queued_typeahead;
-    set_text("abcdef");
-    fake.queue("\x06\x06\x06");  // three forward-character keys typed ahead
-    int previous = -1;
-    main_loop_pass(&previous);
-    EXPECT_EQ(current_window->dot_offset, 1);
-    main_loop_pass(&previous);  // the second is dropped, the third runs
-    EXPECT_EQ(current_window->dot_offset, 2);
-    EXPECT_TRUE(fake.input.empty());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        set_text(c.text);
+        run_queued(c.keys);
+        EXPECT_EQ(buffer_text(), c.expected);
+    }
 }
 
-// A command that reads keys of its own is not collapsed with the same key
-// typed right after it: the second press runs and reads its own keys.
-TEST_F(Loop, ACommandThatReadKeysIsNotCollapsedWithTheNext)
+// While keys wait, the screen is not redrawn between them; once they are
+// done, the next read brings the screen up to date.
+TEST_F(Loop, KeysTypedAheadSkipTheRedrawsBetweenThem)
+{
+    std::string text;
+    for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + "\n";
+    set_text(text);
+    update(TRUE);
+    typeahead_probe = queued_typeahead;
+    fake.clear_log();
+    int flushes_before = fake.flushes;
+    run_queued(std::string(200, '\x0e'));
+    EXPECT_EQ(current_line_number(), 201);
+    EXPECT_LT(fake.flushes - flushes_before, 50);
+    typeahead_probe = no_typeahead;
+    run_queued("\x07");  // its read brings the screen up to date
+    bool shown = false;
+    for (int r = 0; r < fake.rows - 2; ++r) shown = shown || fake.row(r) == "line 201";
+    EXPECT_TRUE(shown);
+}
+
+// A command that reads keys of its own, typed twice ahead: the second press
+// runs and reads its own keys.
+TEST_F(Loop, ACommandThatReadsKeysRunsAgainWhenTypedTwice)
 {
     typeahead_probe = queued_typeahead;
     run_queued("\x18?\x18\x03\x18?\x05");  // describe-key twice
@@ -442,14 +476,14 @@ TEST_F(Loop, ACommandThatReadKeysIsNotCollapsedWithTheNext)
     EXPECT_EQ(buffer_text(), "\x01\x02");
 }
 
-TEST_F(Loop, TypedCharactersNewlinesAndTabsNeverCollapse)
+TEST_F(Loop, TypedCharactersNewlinesAndTabsAllRun)
 {
     typeahead_probe = queued_typeahead;
     run_queued("aaa\r\r\t\t");
     EXPECT_EQ(buffer_text(), "aaa\n\n\t\t");
 }
 
-TEST_F(Loop, NothingCollapsesWhileAMacroIsRecorded)
+TEST_F(Loop, EveryKeyOfARecordingRuns)
 {
     typeahead_probe = queued_typeahead;
     set_text("abcdef");
@@ -690,4 +724,27 @@ TEST_F(StartupArguments, AFileNameTooLongForABufferIsRefused)
     EXPECT_EQ(o.refused_files, 1);
     ASSERT_NE(o.first_file, nullptr);
     EXPECT_STREQ(o.first_file->file_name, "ok.txt");
+}
+// Lines typed ahead or inserted by insert-string into a new, empty buffer
+// stay in view: the window's top line stays on the first line.
+TEST_F(Loop, TheFirstLineOfANewBufferStaysInView)
+{
+    struct Case {
+        const char *what;
+        std::string keys;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"typed ahead", "one\rtwo\rthree", {"one", "two", "three"}},
+        {"insert-string", "\x1bxinsert-string\rab\rcd\x1b", {"ab", "cd"}},
+    };
+    typeahead_probe = queued_typeahead;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_editor();
+        update(TRUE);
+        run_queued(c.keys);
+        update(FALSE);
+        for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(fake.row(static_cast<int>(r)), c.rows[r]);
+    }
 }

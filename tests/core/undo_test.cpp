@@ -68,10 +68,9 @@ protected:
     static void run_keys(const std::string &bytes)
     {
         fake.queue(bytes);
-        int previous = -1;
         for (int guard = 0; guard < 10000 && (!fake.input.empty() || keyboard_macro_state == MACRO_PLAY);
              ++guard)
-            main_loop_pass(&previous);
+            main_loop_pass();
     }
 };
 
@@ -293,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         GroupingCase{"QueryReplaceString", "foo bar\nfoo\nbaz foo", "\x1b\x12" "foo\x1bquux\x1byn!",
                      "quux bar\nfoo\nbaz quux", {"foo bar\nfoo\nbaz foo"}},
         GroupingCase{"TabsAndTrims", "a  \nb\t ", "\x15" "2\x18\x14", "a\nb", {"a  \nb\t "}},
-        GroupingCase{"RedoneStepIsOneStepAgain", "", "ab cd\x1f\x1f\x1b_", "ab", {""}}),
+        GroupingCase{"RedoneStepIsOneStepAgain", "", "ab cd\x1f\x1f\x1b_", "ab", {""}},
+        GroupingCase{"PasteIsOneStep", "", "ab \x1b[200~x y\rz\x1b[201~", "ab x y\nz", {"ab ", "ab", ""}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(UndoTest, ARunOfAMacroBufferIsOneStep)

@@ -210,7 +210,7 @@ TEST_F(Termcap, StartStringGoesOutOncePerOpening)
     EXPECT_STREQ(screen_resolution, "NORMAL");
     sent.clear();
     term.close();
-    EXPECT_EQ(sent, "\x1b[24;1H" + te);
+    EXPECT_EQ(sent, "\x1b[24;1H\x1b[?2004l" + te);  // bracketed paste off, then "te"
     sent.clear();
     term.keyboard_open();
     EXPECT_EQ(sent, ti);

@@ -66,7 +66,10 @@ std::vector<std::string> child_environment(const SessionOptions &o, const std::s
     tcsetpgrp(STDIN_FILENO, getpid());
     termios t;
     if (tcgetattr(STDIN_FILENO, &t) == 0) {
-        t.c_iflag &= ~(IXON | IXOFF | IXANY);
+        if (o.flow_control)
+            t.c_iflag |= IXON | IXOFF | IXANY;
+        else
+            t.c_iflag &= ~(IXON | IXOFF | IXANY);
         tcsetattr(STDIN_FILENO, TCSANOW, &t);
     }
     for (int signo : {SIGTTOU, SIGTTIN, SIGPIPE, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP})
@@ -455,6 +458,12 @@ bool Session::tty_canonical() const
 {
     termios t;
     return master_ >= 0 && tcgetattr(master_, &t) == 0 && (t.c_lflag & ICANON);
+}
+
+bool Session::tty_flow_control() const
+{
+    termios t;
+    return master_ >= 0 && tcgetattr(master_, &t) == 0 && (t.c_iflag & (IXON | IXOFF | IXANY));
 }
 
 const std::string &Session::output() const { return output_; }

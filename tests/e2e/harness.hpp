@@ -7,8 +7,9 @@
 // small clean environment: TERM=xterm, HOME, PATH, SHELL=/bin/sh, USER and
 // LOGNAME from the test's own environment, and ASAN_OPTIONS=detect_leaks=0,
 // then the entries of SessionOptions::env (which replace those of the same
-// name), minus the names in SessionOptions::unset_env. Flow control (IXON) is
-// off on the pseudo-terminal, so control-S and control-Q reach the editor.
+// name), minus the names in SessionOptions::unset_env. Flow control (IXON,
+// IXOFF, IXANY) is off on the pseudo-terminal unless SessionOptions::
+// flow_control turns it on, as most terminals start.
 //
 // The editor runs in its own process group in the foreground of the
 // terminal, under a small session-leader process of the harness, as under a
@@ -33,11 +34,8 @@
 //   anything else, spaces included, is sent as it is: keys("hello world") types
 //   eleven characters, keys("^X^S") saves, keys("^U4x") types xxxx.
 //
-// Typed-ahead repeats: the editor collapses a run of one repeated bound key
-// (a motion, a deletion, ...) that arrives faster than it can redraw, running
-// only the last of the run. keys() sends everything in one burst, so "^F^F^F"
-// may move once. Use a numeric argument ("^U3^F") or keys_one_by_one() when
-// every press must count. Plain characters, newlines and tabs never collapse.
+// Keys sent in one burst all run; the editor only skips redraws while more
+// keys are waiting. keys_one_by_one() lets the screen settle after each key.
 #pragma once
 
 #include <sys/types.h>
@@ -59,6 +57,7 @@ struct SessionOptions {
     std::vector<std::pair<std::string, std::string>> files;   // written into the private dir before start
     std::vector<std::string> unset_env;                       // variables removed from the environment
     std::string binary;                                       // the program to run; "" is the built editor
+    bool flow_control = false;                                // IXON, IXOFF and IXANY on at start
 };
 
 // The bytes that a key notation stands for.
@@ -81,7 +80,7 @@ public:
     void send(std::string_view bytes);         // raw bytes to the editor
     void keys(std::string_view key_notation);  // the notation above, in one burst
     // Sends one key of the notation at a time, letting the output settle
-    // (quiet for quiet_ms) after each, so that no repeat is collapsed.
+    // (quiet for quiet_ms) after each.
     void keys_one_by_one(std::string_view key_notation, int quiet_ms = 40);
 
     bool wait_for(std::function<bool()> pred, int timeout_ms = 5000);  // pumps output until pred or timeout
@@ -111,6 +110,7 @@ public:
     // The terminal modes as the editor left them on the pseudo-terminal.
     bool tty_echo() const;       // ECHO is on
     bool tty_canonical() const;  // ICANON is on
+    bool tty_flow_control() const;  // any of IXON, IXOFF, IXANY is on
     const std::string &output() const;  // every byte the editor wrote so far
 
 private:

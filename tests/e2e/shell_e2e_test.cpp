@@ -116,6 +116,36 @@ TEST(ShellE2E, FilterBufferSortsTheLinesAndMarksTheBufferChanged)
     EXPECT_EQ(s.read_file("list.txt"), "pear\napple\nfig\n");  // only the buffer changed
 }
 
+// Pipelines and lists run as a whole: none of their commands reads the
+// terminal or writes over the screen, and a failing command gives no output.
+TEST(ShellE2E, PipelinesListsAndFailingCommandsRunAsAWhole)
+{
+    {
+        Session s({.args = {"list.txt"}, .files = {{"list.txt", "pear\napple\nfig\nplum\n"}}});
+        ASSERT_TRUE(s.wait_for_text("pear")) << s.screen();
+        s.keys("^X#sort -r | head -3<CR>");
+        ASSERT_TRUE(s.wait_for([&] { return s.row(0) == "plum" && s.row(1) == "pear" && s.row(2) == "fig"; }))
+            << s.screen();
+        EXPECT_EQ(s.row(3), "") << s.screen();
+    }
+    {
+        Session s;
+        s.keys("^X@echo one; echo two<CR>");
+        ASSERT_TRUE(s.wait_for_text("command (View)")) << s.screen();
+        ASSERT_TRUE(s.wait_for_text("(Read 2 lines)")) << s.screen();
+        int one = 0;
+        for (int r = 0; r < MESSAGE_ROW; ++r) one += s.row(r) == "one";
+        EXPECT_EQ(one, 1) << s.screen();
+        EXPECT_TRUE(screen_has(s, "two")) << s.screen();
+    }
+    {
+        Session s;
+        s.keys("^X@velmo-no-such-command 2>/dev/null || exit 3<CR>");
+        ASSERT_TRUE(s.wait_for_text("command (View)")) << s.screen();
+        EXPECT_TRUE(screen_has(s, "(Read 0 lines)") || screen_has(s, " Emp ")) << s.screen();
+    }
+}
+
 TEST(ShellE2E, FilesNamedLikeTheOldWorkingFilesAreLeftAlone)
 {
     Session s({.args = {"data.txt"},

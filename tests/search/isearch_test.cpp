@@ -108,23 +108,21 @@ TEST(SearchIncremental, ControlKeyIsHandedToTheCommandLoop)
     type("ab\x06q");
     EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
     EXPECT_EQ(point_index(), 3);
-    EXPECT_EQ(pushed_back_key, 6);
-    EXPECT_EQ(term.get_char(), 6);  // the next read gives the key back once
-    EXPECT_EQ(pushed_back_key, -1);
-    EXPECT_EQ(term.get_char, own_get_char);
-    EXPECT_EQ(term.get_char(), 'q');
+    EXPECT_EQ(term.get_char, own_get_char);  // the terminal is left alone
+    EXPECT_EQ(get_raw_key(), 6);  // the next read gives the key back once
+    EXPECT_EQ(get_raw_key(), 'q');
 
     fresh_search("xabcx");
     type("a\x0e");
     EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
-    EXPECT_EQ(take_pushed_back_key(), 0x0e);
-    EXPECT_EQ(take_pushed_back_key(), -1);
-    EXPECT_EQ(term.get_char, own_get_char);
+    EXPECT_TRUE(raw_key_waiting());
+    EXPECT_EQ(get_raw_key(), 0x0e);
+    EXPECT_FALSE(raw_key_waiting());
 
     fresh_search("xabcx");
     type("a\x1b");  // the meta key ends the search and hands back nothing
     EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
-    EXPECT_EQ(pushed_back_key, -1);
+    EXPECT_FALSE(raw_key_waiting());
 }
 
 // The key that ends a search is kept once in a keyboard macro being recorded,
@@ -148,7 +146,6 @@ TEST(SearchIncremental, HandedBackKeyInAKeyboardMacro)
     keyboard_macro_repeat = 1;
     incremental_search(FALSE, 1);
     EXPECT_EQ(point_index(), 3);
-    EXPECT_EQ(pushed_back_key, -1);
     EXPECT_EQ(term.get_char, own_get_char);
     EXPECT_EQ(get_raw_key(), 6);  // from the macro
     EXPECT_EQ(keyboard_macro_next, keyboard_macro_end);
@@ -241,7 +238,7 @@ TEST(SearchIncremental, LimitMessagesStayShown)
         EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
         EXPECT_EQ(message_line(), r.message);
         EXPECT_TRUE(fake.input.empty());
-        EXPECT_EQ(pushed_back_key, -1);
+        EXPECT_FALSE(raw_key_waiting());  // nothing is handed back
     }
 
     // The limit reached where a quoted key was due adds nothing to the string.

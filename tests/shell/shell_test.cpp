@@ -171,7 +171,7 @@ TEST_F(ShellTest, ExecuteProgramAlwaysWaitsThenTakesTheKeyboardBack)
         ASSERT_EQ(c.run(), TRUE);
         EXPECT_TRUE(marker_exists());
         EXPECT_TRUE(fake.input.empty());
-        EXPECT_EQ(hand_back(), (Ops{"flush", "close", "open", "flush", "keyboard_open"}));
+        EXPECT_EQ(hand_back(), (Ops{"flush", "close", "keyboard_close", "open", "flush", "keyboard_open"}));
         EXPECT_NE(fake.output.find('\n'), std::string::npos);
         EXPECT_NE(fake.output.find("(End)"), std::string::npos);
         EXPECT_LT(fake.output.find('\n'), fake.output.find("(End)"));
@@ -239,7 +239,7 @@ TEST_F(ShellTest, PipeCommandShowsTheOutputInAViewBufferNamedCommand)
     EXPECT_TRUE(current_buffer->modes & MODE_VIEW);
     for (Window *w = window_list; w != nullptr; w = w->next) EXPECT_TRUE(w->flags & WINDOW_MODE);
     EXPECT_EQ(fake.row(23), "(Read 2 lines)");
-    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "open", "keyboard_open", "flush"}));
+    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "keyboard_close", "open", "keyboard_open"}));
     EXPECT_TRUE(redrawn_on_return());
     expect_clean();
 }
@@ -328,6 +328,32 @@ TEST_F(ShellTest, PipeCommandRunsTheBufferHookOnTheOutput)
     EXPECT_EQ(seen, "output");
 }
 
+// The whole command line goes to the output file: every command of a list or
+// pipeline, and redirections the user wrote keep their meaning.
+TEST_F(ShellTest, PipeCommandCapturesTheWholeCommandLine)
+{
+    struct Case {
+        const char *line;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"echo one; echo two", "one\ntwo"},
+        {"printf 'b\\na\\nc\\n' | sort -r | head -2", "c\nb"},
+        {"echo a && echo b || echo c", "a\nb"},
+        {"echo kept # a comment", "kept"},
+        {"echo hidden >/dev/null; echo shown", "shown"},
+        {"false; echo after", "after"},
+        {"velmo-no-such-command-here 2>/dev/null", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        fake.queue(std::string(c.line) + "\r");
+        ASSERT_EQ(pipe_command(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), c.text);
+    }
+    expect_clean();
+}
+
 // ---- filter-buffer ---------------------------------------------------------------
 
 class FilterTest : public ShellTest {
@@ -348,7 +374,7 @@ TEST_F(FilterTest, SortsTheTextKeepsTheFileNameAndMarksTheBufferChanged)
     EXPECT_STREQ(current_buffer->file_name, "fruit.txt");
     EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
     EXPECT_TRUE(current_window->flags & WINDOW_MODE);
-    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "open", "keyboard_open", "flush"}));
+    EXPECT_EQ(first(hand_back(), 5), (Ops{"flush", "close", "keyboard_close", "open", "keyboard_open"}));
     EXPECT_NE(fake.output.find('\n'), std::string::npos);
     EXPECT_TRUE(redrawn_on_return());
     expect_clean();
@@ -378,6 +404,29 @@ TEST_F(FilterTest, ACommandThatCannotRunEmptiesTheBufferAndSucceeds)
     EXPECT_EQ(buffer_text(), "");
     EXPECT_STREQ(current_buffer->file_name, "fruit.txt");
     EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);
+    expect_clean();
+}
+
+// The buffer's text feeds the whole command line, a pipeline or a list.
+TEST_F(FilterTest, TheWholeCommandLineReadsTheTextAndWritesTheOutput)
+{
+    struct Case {
+        const char *line;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"sort -r | head -2", "pear\nfig"},
+        {"head -1; echo end", "pear\nend"},
+        {"grep -v fig | tr a-z A-Z", "PEAR\nAPPLE"},
+        {"grep nothing-like-this", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        set_text("pear\napple\nfig");
+        fake.queue(std::string(c.line) + "\r");
+        ASSERT_EQ(filter_buffer(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), c.text);
+    }
     expect_clean();
 }
 
@@ -486,7 +535,7 @@ TEST_F(ShellTest, InteractiveShellRunsShellOrShWhenItIsEmpty)
         setenv("SHELL", c.shell.c_str(), 1);
         ASSERT_EQ(i_shell_with_input("echo $0 > " + marker() + "\n"), TRUE);
         EXPECT_EQ(get_file(marker()), c.expected);
-        EXPECT_EQ(hand_back(2), (Ops{"move 23 0", "flush", "close", "open", "keyboard_open"}));
+        EXPECT_EQ(hand_back(2), (Ops{"move 23 0", "flush", "close", "keyboard_close", "open", "keyboard_open"}));
         EXPECT_TRUE(screen_garbage);
         unlink(marker().c_str());
     }
