@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/chars.hpp"
 #include "core/line.hpp"
 #include "core/version.hpp"
 #include "display/screen.hpp"
@@ -14,11 +15,12 @@ namespace {
 constexpr const char *program_name = PROGRAM_NAME;
 constexpr const char *program_version = PROGRAM_VERSION;
 
-// Puts each byte of s and returns how many it put.
+// Puts each character of s and returns how many it put.
 int put_text(const char *s)
 {
+    std::string_view text(s);
     int n = 0;
-    for (; s[n] != '\0'; ++n) put_virtual(static_cast<unsigned char>(s[n]));
+    for (int32_t offset = 0; offset < static_cast<int32_t>(text.size()); ++n) offset = put_virtual_char(text, offset);
     return n;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/chars.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -27,14 +28,14 @@ int pending_columns = 0;
 namespace {
 
 int allocated_rows = 0;     // rows held by each image
-int allocated_columns = 0;  // text bytes held by each row
+int allocated_columns = 0;  // cells held by each row
 
 VideoRow **allocate_image(int rows, int columns)
 {
     auto **image = static_cast<VideoRow **>(calloc(rows, sizeof(VideoRow *)));
     if (image == nullptr) return nullptr;
     for (int r = 0; r < rows; ++r) {
-        image[r] = static_cast<VideoRow *>(calloc(1, sizeof(VideoRow) + columns));
+        image[r] = static_cast<VideoRow *>(calloc(1, sizeof(VideoRow) + sizeof(Cell) * static_cast<size_t>(columns)));
         if (image[r] == nullptr) return nullptr;
     }
     return image;
@@ -44,13 +45,27 @@ void blank_images()
 {
     for (int r = 0; r < allocated_rows; ++r) {
         virtual_screen[r]->flags = 0;
-        memset(virtual_screen[r]->text, ' ', allocated_columns);
+        blank_cells(virtual_screen[r], 0, allocated_columns);
         physical_screen[r]->flags = 0;
-        memset(physical_screen[r]->text, ' ', allocated_columns);
+        blank_cells(physical_screen[r], 0, allocated_columns);
     }
 }
 
 }  // namespace
+
+bool same_cell(const Cell &a, const Cell &b) { return memcmp(&a, &b, sizeof(Cell)) == 0; }
+
+void blank_cells(VideoRow *row, int from, int to)
+{
+    for (int c = from; c < to; ++c) row->cells[c] = plain_cell(' ');
+}
+
+std::string row_text(const VideoRow *row, int count)
+{
+    std::string text;
+    for (int c = 0; c < count; ++c) text.append(row->cells[c].bytes, row->cells[c].length);
+    return text;
+}
 
 void screen_init()
 {
@@ -117,10 +132,13 @@ bool move_within_row(int row, int column)
     }
     int gap = column - physical_column;
     if (gap <= 0 || gap > REWRITE_LIMIT || (virtual_screen[row]->flags & ROW_REVERSE_ON)) return false;
-    const char *shown = physical_screen[row]->text;
-    for (int c = physical_column; c < column; ++c)
-        if (shown[c] < 0x20 || shown[c] > 0x7E) return false;  // plain ASCII only
-    for (int c = physical_column; c < column; ++c) term.put_char(static_cast<unsigned char>(shown[c]));
+    const Cell *shown = physical_screen[row]->cells;
+    for (int c = physical_column; c < column; ++c) {
+        const Cell &cell = shown[c];
+        if (cell.length != 1 || cell.attributes != 0 || cell.bytes[0] < 0x20 || cell.bytes[0] > 0x7E)
+            return false;  // plain ASCII only
+    }
+    for (int c = physical_column; c < column; ++c) term.put_char(static_cast<unsigned char>(shown[c].bytes[0]));
     return true;
 }
 
@@ -134,44 +152,151 @@ void move_cursor(int row, int column)
     physical_column = column;
 }
 
-void put_virtual(int c)
+namespace {
+
+// Stores `cell` in column `column` of `row`. A wide character that the new
+// cell cuts in half loses its other half too, which becomes a space, so no
+// half of a wide character is ever left on the screen.
+void store_cell(VideoRow *row, int column, const Cell &cell)
+{
+    Cell *cells = row->cells;
+    if (cells[column].width == 0 && column > 0 && cells[column - 1].width == 2) cells[column - 1] = plain_cell(' ');
+    if (cells[column].width == 2 && column + 1 < term.columns) cells[column + 1] = plain_cell(' ');
+    cells[column] = cell;
+}
+
+// The row continues past the right edge: '$' in the last column.
+void mark_right_edge(VideoRow *row) { store_cell(row, term.columns - 1, plain_cell('$')); }
+
+// One cell of width 1 at virtual_column.
+void put_cell(const Cell &cell)
 {
     VideoRow *row = virtual_screen[virtual_row];
     if (virtual_column >= term.columns) {
         ++virtual_column;
-        row->text[term.columns - 1] = '$';
+        mark_right_edge(row);
         return;
     }
-    if (c < 0x20 || c == 0x7F) {
-        if (c == '\t') {
-            int stop = tab_mask > 0 ? tab_mask + 1 : 1;
-            do put_virtual(' ');
-            while (((virtual_column + tab_offset) % stop + stop) % stop != 0);
-        } else {
-            put_virtual('^');
-            put_virtual(c ^ 0x40);
-        }
-        return;
-    }
-    if (virtual_column >= 0) row->text[virtual_column] = static_cast<char>(c);
+    if (virtual_column >= 0) store_cell(row, virtual_column, cell);
     ++virtual_column;
+}
+
+// A character of two columns: whole, or not at all. Cut by the right edge it
+// leaves the '$'; cut by the left edge (a shifted line) a space.
+void put_wide(const Cell &cell)
+{
+    VideoRow *row = virtual_screen[virtual_row];
+    int column = virtual_column;
+    virtual_column += 2;
+    if (column >= term.columns - 1) {
+        mark_right_edge(row);
+        return;
+    }
+    if (column == -1) {
+        store_cell(row, 0, plain_cell(' '));
+        return;
+    }
+    if (column < -1) return;
+    store_cell(row, column, cell);
+    if (row->cells[column + 1].width == 2 && column + 2 < term.columns) row->cells[column + 2] = plain_cell(' ');
+    row->cells[column + 1] = Cell{{}, 0, 0, 0, 0};
+}
+
+// The bytes of a lead byte's code point (1 for a byte that leads none).
+int code_point_length(unsigned char lead)
+{
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    return 1;
+}
+
+// A cell holding the shown form; a cluster too long for a cell keeps its
+// base and the marks that fit.
+Cell cell_of(const char *shown, int length, int width)
+{
+    Cell cell{{}, 0, static_cast<unsigned char>(width), 0, 0};
+    int n = 0;
+    while (n < length) {
+        int step = utf8_text ? code_point_length(static_cast<unsigned char>(shown[n])) : 1;
+        if (n + step > length || n + step > CELL_BYTES) break;
+        n += step;
+    }
+    memcpy(cell.bytes, shown, static_cast<size_t>(n));
+    cell.length = static_cast<unsigned char>(n);
+    return cell;
+}
+
+}  // namespace
+
+int32_t put_virtual_char(std::string_view text, int32_t offset)
+{
+    CharInfo info = char_at(text, offset);
+    if (info.length == 0) return offset;
+    char shown[SHOWN_MAX];
+    int length = shown_form(text, offset, shown);
+    switch (info.kind) {
+    case CHAR_TAB: {
+        int stop = tab_mask > 0 ? tab_mask + 1 : 1;
+        do put_cell(plain_cell(' '));
+        while (((virtual_column + tab_offset) % stop + stop) % stop != 0);
+        break;
+    }
+    case CHAR_CONTROL:
+    case CHAR_C1:
+    case CHAR_INVALID: {
+        unsigned char attributes = info.kind == CHAR_INVALID && reverse_exists ? CELL_REVERSE : 0;
+        for (int i = 0; i < length; ++i) {
+            Cell cell = plain_cell(shown[i]);
+            cell.attributes = attributes;
+            put_cell(cell);
+        }
+        break;
+    }
+    case CHAR_PLAIN:
+        if (info.width == 2)
+            put_wide(cell_of(shown, length, 2));
+        else
+            put_cell(cell_of(shown, length, 1));
+        break;
+    }
+    return offset + info.length;
+}
+
+void put_virtual_text(std::string_view text)
+{
+    for (int32_t offset = 0; offset < static_cast<int32_t>(text.size());) offset = put_virtual_char(text, offset);
+}
+
+void put_virtual(int c)
+{
+    char byte = static_cast<char>(c);
+    put_virtual_char(std::string_view(&byte, 1), 0);
 }
 
 void render_line(int row, int start_column, const Line *line)
 {
     virtual_row = row;
     virtual_column = start_column;
-    for (int32_t i = 0; i < line->used; ++i) {
+    std::string_view text(line->text, static_cast<size_t>(line->used));
+    for (int32_t i = 0; i < line->used;) {
         if (virtual_column >= term.columns) {  // the rest would only repeat the '$'
             put_virtual(' ');
             break;
         }
-        put_virtual(static_cast<unsigned char>(line->text[i]));
+        i = put_virtual_char(text, i);
     }
     VideoRow *v = virtual_screen[row];
-    for (int column = virtual_column < 0 ? 0 : virtual_column; column < term.columns; ++column) v->text[column] = ' ';
+    int from = virtual_column < 0 ? 0 : virtual_column;
+    if (from < term.columns) {
+        // A wide character cut by the end of the text cannot be: it ended
+        // there. Only the blanks after it are written.
+        for (int column = from; column < term.columns; ++column) store_cell(v, column, plain_cell(' '));
+    }
     if (virtual_column < term.columns) virtual_column = term.columns;
 }
+
+void mark_left_edge(VideoRow *row) { store_cell(row, 0, plain_cell('$')); }
 
 void mark_mode_lines()
 {

@@ -4,6 +4,7 @@
 
 #include "command/commands.hpp"
 #include "command/keys.hpp"
+#include "core/chars.hpp"
 #include "display/mode_line.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
@@ -106,7 +107,7 @@ void place_cursor()
     tab_offset = left_bound;
     render_line(cursor_row, -left_bound, w->dot_line);
     tab_offset = 0;
-    v->text[0] = '$';
+    mark_left_edge(v);
 }
 
 bool row_keeps_shift(const Window *w, int row, const Line *line)
@@ -135,7 +136,7 @@ void clear_whole_screen()
 {
     for (int r = 0; r < term.last_row; ++r) {
         virtual_screen[r]->flags = (virtual_screen[r]->flags | ROW_CHANGED) & ~ROW_REVERSE_ON;
-        for (int c = 0; c < term.max_columns; ++c) physical_screen[r]->text[c] = ' ';
+        blank_cells(physical_screen[r], 0, term.max_columns);
     }
     move_cursor(0, 0);
     term.erase_page();
@@ -157,16 +158,9 @@ void physical_update()
 
 int display_column(const Line *line, int32_t offset)
 {
+    std::string_view text(line->text, static_cast<size_t>(line->used));
     int column = 0;
-    for (int32_t i = 0; i < offset && i < line->used; ++i) {
-        int c = static_cast<unsigned char>(line->text[i]);
-        if (c == '\t')
-            column = (column | tab_mask) + 1;
-        else if (c < 0x20 || c == 0x7F)
-            column += 2;
-        else
-            ++column;
-    }
+    for (int32_t i = 0; i < offset && i < line->used; i = next_char_offset(text, i)) column = column_after(text, i, column);
     return column;
 }
 
