@@ -178,7 +178,7 @@ TEST(UnicodeE2E, EightBitControlsNeverReachTheTerminalRaw)
         ASSERT_TRUE(s.wait_for([&] { return s.cursor_col() == 23; })) << s.cursor_col();
         // A message.
         s.keys("M-Xwrite-message<CR>");
-        ASSERT_TRUE(s.wait_for_text("write-message")) << s.screen();
+        ASSERT_TRUE(s.wait_for_text("Message to write")) << s.screen();
         s.send("say" + csi + "2J");
         s.keys("<CR>");
         ASSERT_TRUE(s.wait_for_row(23, "say\\x9B2J")) << s.screen();
