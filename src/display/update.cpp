@@ -242,8 +242,11 @@ int new_screen_size(int rows, int cols)
         return TRUE;
     }
     pending_rows = pending_columns = 0;
-    if (rows - 1 < term.max_rows) change_screen_size(TRUE, rows);
-    if (cols < term.max_columns) change_screen_width(TRUE, cols);
+    // A terminal larger than the images uses as much of it as they hold.
+    if (rows - 1 > term.max_rows) rows = term.max_rows + 1;
+    if (cols > term.max_columns) cols = term.max_columns;
+    change_screen_size(TRUE, rows);
+    change_screen_width(TRUE, cols);
     update(TRUE);
     return TRUE;
 }
