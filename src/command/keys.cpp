@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "command/loop.hpp"
+#include "core/chars.hpp"
 #include "core/globals.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
@@ -16,8 +17,35 @@ short *keyboard_macro_end = keyboard_macro;
 int keyboard_macro_state = MACRO_STOP;
 int keyboard_macro_repeat = 0;
 
+namespace {
+
+// Bytes read after a lead byte that turned out not to form a character
+// with it: they are read again, first, before anything new.
+int held_bytes[8];
+int held_count = 0;
+int held_next = 0;
+
+int next_byte() { return held_next < held_count ? held_bytes[held_next++] : get_raw_key(); }
+
+// Puts `count` bytes back in front of those still held.
+void hold(const int *bytes, int count)
+{
+    int kept[8];
+    int n = 0;
+    for (int i = 0; i < count; ++i) kept[n++] = bytes[i];
+    while (held_next < held_count && n < 8) kept[n++] = held_bytes[held_next++];
+    for (int i = 0; i < n; ++i) held_bytes[i] = kept[i];
+    held_count = n;
+    held_next = 0;
+}
+
+int sequence_length(int lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2; }
+
+}  // namespace
+
 void reset_keyboard_macro()
 {
+    held_count = held_next = 0;
     std::fill(std::begin(keyboard_macro), std::end(keyboard_macro), short{0});
     keyboard_macro_next = keyboard_macro_end = keyboard_macro;
     keyboard_macro_state = MACRO_STOP;
@@ -72,6 +100,7 @@ bool is_lower(int c) { return c >= 'a' && c <= 'z'; }
 // the Latin-1 letters included) and adds KEY_META.
 int meta_key_code(int k)
 {
+    if (key_is_unicode(k)) return k | KEY_META;
     int low = k & 0xFF;
     if ((low >= 0x61 && low <= 0x7D) || (low >= 0xE0 && low <= 0xFC)) k ^= 0x20;
     return k | KEY_META;
@@ -120,9 +149,33 @@ int char_to_key(int c)
     return c < 0x20 ? (KEY_CONTROL | (c + 0x40)) : c;
 }
 
+int get_char_key()
+{
+    int lead = next_byte();
+    if (!utf8_text || lead < 0xC2 || lead > 0xF4) return lead;
+    int length = sequence_length(lead);
+    int bytes[4] = {lead};
+    char text[4] = {static_cast<char>(lead)};
+    for (int i = 1; i < length; ++i) {
+        bytes[i] = next_byte();
+        if (bytes[i] < 0x80 || bytes[i] > 0xBF) {
+            hold(bytes + 1, i);
+            return lead;
+        }
+        text[i] = static_cast<char>(bytes[i]);
+    }
+    int32_t taken = 0;
+    int32_t code = code_point_at(std::string_view(text, static_cast<size_t>(length)), 0, &taken);
+    if (code < 0 || taken != length) {  // an overlong form or a surrogate
+        hold(bytes + 1, length - 1);
+        return lead;
+    }
+    return key_of_code_point(code);
+}
+
 int get_key()
 {
-    return char_to_key(get_raw_key());
+    return char_to_key(get_char_key());
 }
 
 int key_to_char(int key)

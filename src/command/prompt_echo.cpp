@@ -178,20 +178,24 @@ void echo_plain(PromptEcho &echo, int c)
 
 // A control byte or DEL in command text (the DEL key's name is the byte
 // itself) goes out as a caret and a letter, as typed replies show it; the
-// raw byte would show nothing on the terminal.
-void echo_command_text(PromptEcho &echo, const char *text)
+// raw byte would show nothing on the terminal. Whole characters, in their
+// shown forms, like replies.
+void echo_command_text(PromptEcho &echo, const char *chars)
 {
     if (!display_commands) return;
-    for (; *text != '\0'; ++text) {
-        int c = static_cast<unsigned char>(*text);
-        if (echo_width(c) == 1) {
-            echo_plain(echo, c);
-        } else if (!can_show(echo, 2)) {
+    std::string_view text(chars);
+    for (int32_t offset = 0; offset < static_cast<int32_t>(text.size()); offset = next_char_offset(text, offset)) {
+        int width = text[offset] == '\n' ? 2 : echo_width_at(text, offset);
+        if (!can_show(echo, width)) {
             ++echo.hidden;
-        } else {
-            note_shown(echo, 2);
+            continue;
+        }
+        note_shown(echo, width);
+        if (text[offset] == '\n') {  // ^J, as a control character
             message_line_put('^');
-            message_line_put(c ^ 0x40);
+            message_line_put('J');
+        } else {
+            message_line_put_char(text, offset);
         }
     }
 }
