@@ -126,6 +126,85 @@ TEST(UnicodeE2E, Utf8FileAndBufferNamesShowInTheModeLine)
     EXPECT_NE(s.row(22).find(": " + name + " ()"), std::string::npos) << s.row(22);
 }
 
+// ---- Typed characters ---------------------------------------------------------
+
+const std::string EURO = "\xE2\x82\xAC";  // its second byte is 0x82
+const std::string DASH = "\xE2\x80\x94";  // em dash, second byte 0x80
+
+TEST(UnicodeE2E, TypedCharactersInsertWholeWithoutABeep)
+{
+    Session s(utf8_file("ab\n"));
+    ASSERT_TRUE(s.wait_for_row(0, "ab")) << s.screen();
+    s.keys("^F");
+    s.send(EURO);
+    s.send(DASH);
+    s.send(HAN);
+    s.send("\xC2\xA0");  // no-break space
+    std::string expected = "a" + EURO + DASH + HAN + "\xC2\xA0" + "b";
+    ASSERT_TRUE(s.wait_for_row(0, expected)) << s.screen();
+    EXPECT_EQ(s.cursor_col(), 6);
+    EXPECT_EQ(s.output().find('\a'), std::string::npos);
+    EXPECT_EQ(s.row(23), "");
+    // Quoted, a character goes in whole too; the count repeats it.
+    s.keys("^U3^Q");
+    s.send(E_ACUTE);
+    expected = "a" + EURO + DASH + HAN + "\xC2\xA0" + E_ACUTE + E_ACUTE + E_ACUTE + "b";
+    ASSERT_TRUE(s.wait_for_row(0, expected)) << s.screen();
+    s.keys("^X^S");
+    ASSERT_TRUE(s.wait_for_text("(Wrote 1 line)")) << s.screen();
+    EXPECT_EQ(s.read_file("t.txt"), expected + "\n");
+}
+
+TEST(UnicodeE2E, KeyboardMacrosRecordAndReplayCharacters)
+{
+    Session s(utf8_file("\n"));
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("^X(");
+    s.send(EURO + "x" + HAN);
+    s.keys("^X)");
+    ASSERT_TRUE(s.wait_for_row(0, EURO + "x" + HAN)) << s.screen();
+    s.keys("^U2^XE");
+    ASSERT_TRUE(s.wait_for_row(0, repeat(EURO + "x" + HAN, 3))) << s.screen();
+    EXPECT_EQ(s.output().find('\a'), std::string::npos);
+}
+
+TEST(UnicodeE2E, PromptsEchoAndEraseWholeCharacters)
+{
+    Session s(utf8_file("\n"));
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("M-Xwrite-message<CR>");
+    ASSERT_TRUE(s.wait_for_text("Message to write")) << s.screen();
+    s.send("a" + HAN + E_ACUTE + EURO);
+    ASSERT_TRUE(s.wait_for_row(23, "Message to write: a" + HAN + E_ACUTE + EURO)) << s.row(23);
+    int end = s.cursor_col();
+    s.keys("^?");
+    ASSERT_TRUE(s.wait_for_row(23, "Message to write: a" + HAN + E_ACUTE)) << s.row(23);
+    EXPECT_EQ(s.cursor_col(), end - 1);
+    s.keys("^?^?");
+    ASSERT_TRUE(s.wait_for_row(23, "Message to write: a")) << s.row(23);
+    EXPECT_EQ(s.cursor_col(), end - 4);
+    s.send(DASH);
+    s.keys("<CR>");
+    ASSERT_TRUE(s.wait_for_row(23, "a" + DASH)) << s.row(23);
+}
+
+TEST(UnicodeE2E, FileNamesCompleteWithWholeCharacters)
+{
+    std::string name = "caf" + E_ACUTE + HAN + ".txt";
+    SessionOptions o = utf8_file("\n");
+    o.files.push_back({name, "inside\n"});
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_text("VelmoEdit")) << s.screen();
+    s.keys("^X^F");
+    ASSERT_TRUE(s.wait_for_text("Find file")) << s.screen();
+    s.send("caf" + E_ACUTE);
+    s.keys("<TAB>");
+    ASSERT_TRUE(s.wait_for([&] { return s.row(23).find(name) != std::string::npos; })) << s.row(23);
+    s.keys("<CR>");
+    ASSERT_TRUE(s.wait_for_row(0, "inside")) << s.screen();
+    EXPECT_NE(s.row(22).find(name), std::string::npos) << s.row(22);
+}
+
 // ---- No 8-bit control reaches the terminal ----------------------------------
 
 // Bytes 0x80-0x9F that the terminal received outside a UTF-8 sequence (in a
