@@ -15,12 +15,18 @@ namespace {
 constexpr const char *program_name = PROGRAM_NAME;
 constexpr const char *program_version = PROGRAM_VERSION;
 
-// Puts each character of s and returns how many it put.
+// Puts each character of s and returns how many it put, a wide character
+// counting as two so that the position text keeps its place; a tab or a
+// character shown in an escaped form (^X, \x9B, <C3>) counts as one.
 int put_text(const char *s)
 {
     std::string_view text(s);
     int n = 0;
-    for (int32_t offset = 0; offset < static_cast<int32_t>(text.size()); ++n) offset = put_virtual_char(text, offset);
+    for (int32_t offset = 0; offset < static_cast<int32_t>(text.size());) {
+        CharInfo info = char_at(text, offset);
+        n += info.kind == CHAR_PLAIN ? info.width : 1;
+        offset = put_virtual_char(text, offset);
+    }
     return n;
 }
 
