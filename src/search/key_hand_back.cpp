@@ -94,3 +94,14 @@ int echochar(int ch, int column)
     term.flush();
     return column + width;
 }
+
+int echo_text_char(std::string_view text, int32_t offset, int column)
+{
+    int c = static_cast<unsigned char>(text[offset]);
+    if (c < 0x80 || !utf8_text) return echochar(c, column);
+    move_cursor(term.last_row, column);
+    CharInfo info = char_at(text, offset);
+    message_line_put_char(text, offset);
+    term.flush();
+    return column + info.width;
+}
