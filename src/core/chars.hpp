@@ -48,6 +48,18 @@ void set_utf8_text(bool on);
 
 // ---- One character ----------------------------------------------------------
 
+// TRUE when the byte at `offset` is a printable ASCII character (0x20-0x7E)
+// that is a whole character by itself: one byte, one column, shown as it is.
+// A quick test for the common case before asking char_at.
+inline bool plain_ascii_at(std::string_view text, int32_t offset)
+{
+    auto c = static_cast<unsigned char>(text[static_cast<size_t>(offset)]);
+    if (c < 0x20 || c > 0x7E) return false;
+    if (!utf8_text) return true;
+    auto next = static_cast<size_t>(offset) + 1;
+    return next >= text.size() || static_cast<unsigned char>(text[next]) < 0x80;
+}
+
 enum CharKind : int {
     CHAR_PLAIN,    // shown as its own bytes (a lone zero-width one after a space)
     CHAR_TAB,      // spaces up to the next tab stop

@@ -231,6 +231,10 @@ Cell cell_of(const char *shown, int length, int width)
 
 int32_t put_virtual_char(std::string_view text, int32_t offset)
 {
+    if (offset < static_cast<int32_t>(text.size()) && plain_ascii_at(text, offset)) {
+        put_cell(plain_cell(text[offset]));
+        return offset + 1;
+    }
     CharInfo info = char_at(text, offset);
     if (info.length == 0) return offset;
     char shown[SHOWN_MAX];

@@ -160,7 +160,16 @@ int display_column(const Line *line, int32_t offset)
 {
     std::string_view text(line->text, static_cast<size_t>(line->used));
     int column = 0;
-    for (int32_t i = 0; i < offset && i < line->used; i = next_char_offset(text, i)) column = column_after(text, i, column);
+    for (int32_t i = 0; i < offset && i < line->used;) {
+        if (plain_ascii_at(text, i)) {
+            ++column;
+            ++i;
+            continue;
+        }
+        CharInfo info = char_at(text, i);
+        column = info.kind == CHAR_TAB ? (column | tab_mask) + 1 : column + info.width;
+        i += info.length;
+    }
     return column;
 }
 
