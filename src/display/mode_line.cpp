@@ -87,6 +87,7 @@ void draw_mode_line(Window *w)
 {
     const Buffer *b = w->buffer;
     int row = w->top_row + w->rows;
+    fit_screen_images();
     virtual_screen[row]->flags |= ROW_CHANGED | ROW_REVERSE_WANTED;
     virtual_row = row;
     virtual_column = 0;

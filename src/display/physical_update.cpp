@@ -1,5 +1,6 @@
 // Sending the differences between the virtual and the physical screen: one
 // row at a time, or a moved band of rows through the terminal's scroll.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,22 @@ namespace {
 bool same_text(const VideoRow *a, const VideoRow *b)
 {
     return memcmp(a->cells, b->cells, sizeof(Cell) * static_cast<size_t>(term.columns)) == 0;
+}
+
+// A checksum of a row's cells, so that the search for a moved band compares
+// rows whole only when their checksums agree.
+uint64_t row_hash(const VideoRow *row)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(row->cells);
+    size_t size = sizeof(Cell) * static_cast<size_t>(term.columns);
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (size_t i = 0; i + 8 <= size; i += 8) {
+        uint64_t word;
+        memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * 0x100000001b3ULL;
+        hash ^= hash >> 29;
+    }
+    return hash;
 }
 
 bool same_at(const VideoRow *a, const VideoRow *b, int column) { return same_cell(a->cells[column], b->cells[column]); }
@@ -141,8 +158,16 @@ int try_scroll(int inserts)
     const int rows = term.last_row;
     VideoRow **v = virtual_screen;
     VideoRow **p = physical_screen;
+    uint64_t v_hash[TERMINAL_MAX_ROWS], p_hash[TERMINAL_MAX_ROWS];
+    for (int r = 0; r < rows; ++r) {
+        v_hash[r] = row_hash(v[r]);
+        p_hash[r] = row_hash(p[r]);
+    }
+    auto same = [&](int at_virtual, int at_physical) {
+        return v_hash[at_virtual] == p_hash[at_physical] && same_text(v[at_virtual], p[at_physical]);
+    };
     int first = 0;
-    while (first < rows && same_text(v[first], p[first])) ++first;
+    while (first < rows && same(first, first)) ++first;
     if (first == rows) return FALSE;
 
     int target = first + 1;
@@ -151,7 +176,7 @@ int try_scroll(int inserts)
         if (end == 0 || memcmp(p[first]->cells, v[first]->cells, sizeof(Cell) * static_cast<size_t>(end)) != 0) target = first;
     }
     // The longest run of rows that moved from `target` (inserting) or to it.
-    auto moved = [&](int at_virtual, int at_physical) { return same_text(v[at_virtual], p[at_physical]); };
+    auto moved = [&](int at_virtual, int at_physical) { return same(at_virtual, at_physical); };
     int best = 0, match = -1;
     for (int i = target + 1; i < rows - best; ++i) {
         if (inserts ? !moved(i, target) : !moved(target, i)) continue;

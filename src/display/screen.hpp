@@ -35,10 +35,19 @@ static_assert(sizeof(Cell) == 16);
 constexpr Cell plain_cell(char c) { return Cell{{c}, 1, 1, 0, 0}; }
 bool same_cell(const Cell &a, const Cell &b);
 
+// A row's cells are allocated for the widest screen used so far (up to
+// max_columns), so a large maximum costs nothing until a screen that large
+// is used.
 struct VideoRow {
     int flags;     // ROW_* bits
-    Cell cells[];  // max_columns cells
+    int capacity;  // cells allocated
+    Cell *cells;   // the cells; the first `columns` are used
 };
+
+// Gives rows 0 to last_row - 1 of both images at least `columns` cells (new
+// ones blank). Cheap when the size has not grown. Ends the program with
+// status 1 when memory runs out.
+void fit_screen_images();
 
 // The text of the first `count` cells of a row, as sent to the terminal.
 std::string row_text(const VideoRow *row, int count);

@@ -27,15 +27,16 @@ int pending_columns = 0;
 
 namespace {
 
-int allocated_rows = 0;     // rows held by each image
-int allocated_columns = 0;  // cells held by each row
+int allocated_rows = 0;  // rows held by each image
+int fitted_rows = 0;     // rows 0 to fitted_rows - 1 of both images have
+int fitted_columns = 0;  // at least fitted_columns cells
 
-VideoRow **allocate_image(int rows, int columns)
+VideoRow **allocate_image(int rows)
 {
     auto **image = static_cast<VideoRow **>(calloc(rows, sizeof(VideoRow *)));
     if (image == nullptr) return nullptr;
     for (int r = 0; r < rows; ++r) {
-        image[r] = static_cast<VideoRow *>(calloc(1, sizeof(VideoRow) + sizeof(Cell) * static_cast<size_t>(columns)));
+        image[r] = static_cast<VideoRow *>(calloc(1, sizeof(VideoRow)));
         if (image[r] == nullptr) return nullptr;
     }
     return image;
@@ -45,13 +46,43 @@ void blank_images()
 {
     for (int r = 0; r < allocated_rows; ++r) {
         virtual_screen[r]->flags = 0;
-        blank_cells(virtual_screen[r], 0, allocated_columns);
+        blank_cells(virtual_screen[r], 0, virtual_screen[r]->capacity);
         physical_screen[r]->flags = 0;
-        blank_cells(physical_screen[r], 0, allocated_columns);
+        blank_cells(physical_screen[r], 0, physical_screen[r]->capacity);
     }
 }
 
+[[noreturn]] void out_of_memory()
+{
+    term.close();
+    exit(1);
+}
+
+void fit_row(VideoRow *row, int columns)
+{
+    if (row->capacity >= columns) return;
+    auto *cells = static_cast<Cell *>(realloc(row->cells, sizeof(Cell) * static_cast<size_t>(columns)));
+    if (cells == nullptr) out_of_memory();
+    row->cells = cells;
+    blank_cells(row, row->capacity, columns);
+    row->capacity = columns;
+}
+
 }  // namespace
+
+void fit_screen_images()
+{
+    if (virtual_screen == nullptr) return;
+    int rows = term.last_row < allocated_rows ? term.last_row : allocated_rows;
+    int columns = term.columns < term.max_columns ? term.columns : term.max_columns;
+    if (rows <= fitted_rows && columns <= fitted_columns) return;
+    for (int r = 0; r < rows; ++r) {
+        fit_row(virtual_screen[r], columns);
+        fit_row(physical_screen[r], columns);
+    }
+    fitted_rows = rows;
+    fitted_columns = columns;
+}
 
 bool same_cell(const Cell &a, const Cell &b) { return memcmp(&a, &b, sizeof(Cell)) == 0; }
 
@@ -73,17 +104,15 @@ void screen_init()
     term.keyboard_open();
     term.reverse_video(FALSE);
     if (virtual_screen != nullptr) {  // the images are kept for the life of the process
+        fit_screen_images();
         blank_images();
         return;
     }
     allocated_rows = term.max_rows;
-    allocated_columns = term.max_columns;
-    virtual_screen = allocate_image(allocated_rows, allocated_columns);
-    physical_screen = virtual_screen == nullptr ? nullptr : allocate_image(allocated_rows, allocated_columns);
-    if (virtual_screen == nullptr || physical_screen == nullptr) {
-        term.close();
-        exit(1);
-    }
+    virtual_screen = allocate_image(allocated_rows);
+    physical_screen = virtual_screen == nullptr ? nullptr : allocate_image(allocated_rows);
+    if (virtual_screen == nullptr || physical_screen == nullptr) out_of_memory();
+    fit_screen_images();
     blank_images();
 }
 
@@ -111,6 +140,7 @@ void reset_screen_state()
     resize_held = false;
     hangup_pending = 0;
     resume_pending = 0;
+    fit_screen_images();
     if (virtual_screen != nullptr) blank_images();
 }
 
@@ -280,6 +310,7 @@ void put_virtual(int c)
 
 void render_line(int row, int start_column, const Line *line)
 {
+    fit_screen_images();
     virtual_row = row;
     virtual_column = start_column;
     std::string_view text(line->text, static_cast<size_t>(line->used));
@@ -287,6 +318,11 @@ void render_line(int row, int start_column, const Line *line)
         if (virtual_column >= term.columns) {  // the rest would only repeat the '$'
             put_virtual(' ');
             break;
+        }
+        if (virtual_column < 0 && plain_ascii_at(text, i)) {  // left of a shifted row
+            ++virtual_column;
+            ++i;
+            continue;
         }
         i = put_virtual_char(text, i);
     }

@@ -136,7 +136,7 @@ void clear_whole_screen()
 {
     for (int r = 0; r < term.last_row; ++r) {
         virtual_screen[r]->flags = (virtual_screen[r]->flags | ROW_CHANGED) & ~ROW_REVERSE_ON;
-        blank_cells(physical_screen[r], 0, term.max_columns);
+        blank_cells(physical_screen[r], 0, physical_screen[r]->capacity);
     }
     move_cursor(0, 0);
     term.erase_page();
@@ -177,6 +177,7 @@ int update(int force)
 {
     if (!force && keyboard_macro_state == MACRO_PLAY) return TRUE;
     if (current_window == nullptr) return TRUE;  // no window exists yet
+    fit_screen_images();
     displaying = TRUE;
     spread_mode_flags();
     for (Window *w = window_list; w != nullptr; w = w->next)

@@ -130,6 +130,20 @@ TEST_F(Cells, AModeLineShowsAUtf8NameByCharacter)
     EXPECT_EQ(row.substr(row.size() - 7), " Emp --");
 }
 
+TEST_F(Cells, RowsGrowWithTheScreen)
+{
+    for (auto [rows, cols] : {std::pair{24, 80}, {60, 300}, {30, 120}, {100, 1000}, {24, 80}}) {
+        SCOPED_TRACE(cols);
+        fresh_editor(rows, cols);
+        set_text(std::string(static_cast<size_t>(cols), 'x'));
+        render_line(rows - 3, 0, current_buffer->header->next);
+        EXPECT_EQ(virtual_text(rows - 3), std::string(static_cast<size_t>(cols), 'x'));
+        EXPECT_GE(physical_screen[rows - 3]->capacity, cols);
+        update(TRUE);
+        EXPECT_EQ(physical_text(0), std::string(static_cast<size_t>(cols), 'x'));
+    }
+}
+
 TEST_F(Cells, MessagesShowWholeCharactersAndVisibleControls)
 {
     struct Case {

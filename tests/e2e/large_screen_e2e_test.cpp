@@ -30,6 +30,7 @@ TEST(LargeScreenE2E, StartAt200By60UsesEveryRowAndColumn)
     std::string first = long_lines(1, 199);
     first.pop_back();
     ASSERT_TRUE(s.wait_for_row(0, first)) << s.screen();
+    ASSERT_TRUE(s.wait_for([&] { return s.row_reverse(58) && s.row(58).size() == 200u; })) << s.row(58);
     EXPECT_TRUE(s.row(57).rfind("line 58 ", 0) == 0) << s.row(57);
     EXPECT_TRUE(s.row_reverse(58));
     EXPECT_EQ(s.row(58).size(), 200u);
@@ -53,6 +54,7 @@ TEST(LargeScreenE2E, ResizeFromTwoByTenTo300By100)
     std::string first = long_lines(1, 299);
     first.pop_back();
     ASSERT_TRUE(s.wait_for_row(0, first)) << s.row(0);
+    ASSERT_TRUE(s.wait_for([&] { return s.row_reverse(98) && s.row(98).size() == 300u; })) << s.row(98);
     EXPECT_TRUE(s.row(97).rfind("line 98 ", 0) == 0) << s.row(97);
     EXPECT_TRUE(s.row_reverse(98));
     EXPECT_EQ(s.row(98).size(), 300u);
