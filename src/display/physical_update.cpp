@@ -1,6 +1,5 @@
 // Sending the differences between the virtual and the physical screen: one
 // row at a time, or a moved band of rows through the terminal's scroll.
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,22 +11,6 @@ namespace {
 bool same_text(const VideoRow *a, const VideoRow *b)
 {
     return memcmp(a->cells, b->cells, sizeof(Cell) * static_cast<size_t>(term.columns)) == 0;
-}
-
-// A checksum of a row's cells, so that the search for a moved band compares
-// rows whole only when their checksums agree.
-uint64_t row_hash(const VideoRow *row)
-{
-    const auto *bytes = reinterpret_cast<const unsigned char *>(row->cells);
-    size_t size = sizeof(Cell) * static_cast<size_t>(term.columns);
-    uint64_t hash = 0xcbf29ce484222325ULL;
-    for (size_t i = 0; i + 8 <= size; i += 8) {
-        uint64_t word;
-        memcpy(&word, bytes + i, 8);
-        hash = (hash ^ word) * 0x100000001b3ULL;
-        hash ^= hash >> 29;
-    }
-    return hash;
 }
 
 bool same_at(const VideoRow *a, const VideoRow *b, int column) { return same_cell(a->cells[column], b->cells[column]); }
@@ -158,14 +141,7 @@ int try_scroll(int inserts)
     const int rows = term.last_row;
     VideoRow **v = virtual_screen;
     VideoRow **p = physical_screen;
-    uint64_t v_hash[TERMINAL_MAX_ROWS], p_hash[TERMINAL_MAX_ROWS];
-    for (int r = 0; r < rows; ++r) {
-        v_hash[r] = row_hash(v[r]);
-        p_hash[r] = row_hash(p[r]);
-    }
-    auto same = [&](int at_virtual, int at_physical) {
-        return v_hash[at_virtual] == p_hash[at_physical] && same_text(v[at_virtual], p[at_physical]);
-    };
+    auto same = [&](int at_virtual, int at_physical) { return same_text(v[at_virtual], p[at_physical]); };
     int first = 0;
     while (first < rows && same(first, first)) ++first;
     if (first == rows) return FALSE;

@@ -2,6 +2,7 @@
 // terminal in line with the windows.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,7 @@ struct Cell {
 static_assert(sizeof(Cell) == 16);
 
 constexpr Cell plain_cell(char c) { return Cell{{c}, 1, 1, 0, 0}; }
-bool same_cell(const Cell &a, const Cell &b);
+inline bool same_cell(const Cell &a, const Cell &b) { return memcmp(&a, &b, sizeof(Cell)) == 0; }
 
 // A row's cells are allocated for the widest screen used so far (up to
 // max_columns), so a large maximum costs nothing until a screen that large

@@ -84,8 +84,6 @@ void fit_screen_images()
     fitted_columns = columns;
 }
 
-bool same_cell(const Cell &a, const Cell &b) { return memcmp(&a, &b, sizeof(Cell)) == 0; }
-
 void blank_cells(VideoRow *row, int from, int to)
 {
     for (int c = from; c < to; ++c) row->cells[c] = plain_cell(' ');
@@ -319,7 +317,17 @@ void render_line(int row, int start_column, const Line *line)
             put_virtual(' ');
             break;
         }
-        if (virtual_column < 0 && plain_ascii_at(text, i)) {  // left of a shifted row
+        if (plain_ascii_at(text, i)) {
+            // The common case, quickly: left of a shifted row nothing is
+            // stored, and a cell that holds no part of a wide character is
+            // simply replaced.
+            if (virtual_column >= 0) {
+                Cell &cell = virtual_screen[row]->cells[virtual_column];
+                if (cell.width == 1)
+                    cell = plain_cell(text[i]);
+                else
+                    store_cell(virtual_screen[row], virtual_column, plain_cell(text[i]));
+            }
             ++virtual_column;
             ++i;
             continue;
@@ -331,7 +339,12 @@ void render_line(int row, int start_column, const Line *line)
     if (from < term.columns) {
         // A wide character cut by the end of the text cannot be: it ended
         // there. Only the blanks after it are written.
-        for (int column = from; column < term.columns; ++column) store_cell(v, column, plain_cell(' '));
+        for (int column = from; column < term.columns; ++column) {
+            if (v->cells[column].width == 1)
+                v->cells[column] = plain_cell(' ');
+            else
+                store_cell(v, column, plain_cell(' '));
+        }
     }
     if (virtual_column < term.columns) virtual_column = term.columns;
 }
