@@ -34,6 +34,14 @@ struct Cell {
 static_assert(sizeof(Cell) == 16);
 
 constexpr Cell plain_cell(char c) { return Cell{{c}, 1, 1, 0, 0}; }
+// The same written in place (the hot loops of rendering).
+inline void set_plain_cell(Cell &cell, char c)
+{
+    memset(&cell, 0, sizeof cell);
+    cell.bytes[0] = c;
+    cell.length = 1;
+    cell.width = 1;
+}
 inline bool same_cell(const Cell &a, const Cell &b) { return memcmp(&a, &b, sizeof(Cell)) == 0; }
 
 // A row's cells are allocated for the widest screen used so far (up to

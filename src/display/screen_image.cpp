@@ -86,7 +86,7 @@ void fit_screen_images()
 
 void blank_cells(VideoRow *row, int from, int to)
 {
-    for (int c = from; c < to; ++c) row->cells[c] = plain_cell(' ');
+    for (int c = from; c < to; ++c) set_plain_cell(row->cells[c], ' ');
 }
 
 std::string row_text(const VideoRow *row, int count)
@@ -324,7 +324,7 @@ void render_line(int row, int start_column, const Line *line)
             if (virtual_column >= 0) {
                 Cell &cell = virtual_screen[row]->cells[virtual_column];
                 if (cell.width == 1)
-                    cell = plain_cell(text[i]);
+                    set_plain_cell(cell, text[i]);
                 else
                     store_cell(virtual_screen[row], virtual_column, plain_cell(text[i]));
             }
@@ -341,7 +341,7 @@ void render_line(int row, int start_column, const Line *line)
         // there. Only the blanks after it are written.
         for (int column = from; column < term.columns; ++column) {
             if (v->cells[column].width == 1)
-                v->cells[column] = plain_cell(' ');
+                set_plain_cell(v->cells[column], ' ');
             else
                 store_cell(v, column, plain_cell(' '));
         }
