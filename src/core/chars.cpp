@@ -94,6 +94,32 @@ bool zero_width_base(int32_t code) { return code >= 0x80 && utf8proc_charwidth(c
 
 }  // namespace
 
+int32_t plain_ascii_run(std::string_view text, int32_t offset)
+{
+    auto end = static_cast<int32_t>(text.size());
+    const char *bytes = text.data();
+    int32_t at = offset;
+    // Eight bytes at a time while none is below 0x20, 0x7F or above.
+    constexpr uint64_t ONES = 0x0101010101010101ULL;
+    constexpr uint64_t HIGHS = 0x8080808080808080ULL;
+    while (at + 8 <= end) {
+        uint64_t word;
+        memcpy(&word, bytes + at, 8);
+        uint64_t below_space = (word - 0x20 * ONES) & ~word & HIGHS;
+        uint64_t del = ((word ^ (0x7F * ONES)) - ONES) & ~(word ^ (0x7F * ONES)) & HIGHS;
+        if ((word & HIGHS) | below_space | del) break;
+        at += 8;
+    }
+    while (at < end) {
+        auto c = static_cast<unsigned char>(bytes[at]);
+        if (c < 0x20 || c > 0x7E) break;
+        ++at;
+    }
+    // Under UTF-8 the last one may be the base of a cluster that goes on.
+    if (utf8_text && at > offset && at < end && static_cast<unsigned char>(bytes[at]) >= 0x80) --at;
+    return at - offset;
+}
+
 CharInfo char_at(std::string_view text, int32_t offset)
 {
     if (offset < 0 || offset >= static_cast<int32_t>(text.size())) return {0, -1, 0, CHAR_PLAIN};
@@ -118,9 +144,13 @@ int32_t previous_char_offset(std::string_view text, int32_t offset)
     if (!utf8_text) return offset - 1;
     // Clusters can only be found walking forward: start from the nearest
     // ASCII byte before `offset` (always the start of a cluster) and walk
-    // up to it.
+    // up to it. In a long run without ASCII the walk starts at most
+    // BACK_LIMIT bytes back, at the start of a code point, so that stepping
+    // back over a long line stays quick.
+    constexpr int32_t BACK_LIMIT = 256;
     int32_t start = offset - 1;
-    while (start > 0 && byte_of(text, start) >= 0x80) --start;
+    while (start > 0 && byte_of(text, start) >= 0x80 && offset - start < BACK_LIMIT) --start;
+    while (start > 0 && start < offset - 1 && byte_of(text, start) >= 0x80 && byte_of(text, start) <= 0xBF) ++start;
     int32_t previous = start;
     for (int32_t at = start; at < offset;) {
         previous = at;

@@ -48,6 +48,10 @@ void set_utf8_text(bool on);
 
 // ---- One character ----------------------------------------------------------
 
+// The number of bytes from `offset` on that are each a whole printable
+// ASCII character (see plain_ascii_at): a quick way over plain text.
+int32_t plain_ascii_run(std::string_view text, int32_t offset);
+
 // TRUE when the byte at `offset` is a printable ASCII character (0x20-0x7E)
 // that is a whole character by itself: one byte, one column, shown as it is.
 // A quick test for the common case before asking char_at.

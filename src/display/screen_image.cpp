@@ -317,10 +317,18 @@ void render_line(int row, int start_column, const Line *line)
             put_virtual(' ');
             break;
         }
+        if (virtual_column < -1) {  // left of a shifted row nothing is stored
+            int32_t run = plain_ascii_run(text, i);
+            if (run > -1 - virtual_column) run = -1 - virtual_column;
+            if (run > 0) {
+                virtual_column += run;
+                i += run;
+                continue;
+            }
+        }
         if (plain_ascii_at(text, i)) {
-            // The common case, quickly: left of a shifted row nothing is
-            // stored, and a cell that holds no part of a wide character is
-            // simply replaced.
+            // The common case, quickly: a cell that holds no part of a wide
+            // character is simply replaced.
             if (virtual_column >= 0) {
                 Cell &cell = virtual_screen[row]->cells[virtual_column];
                 if (cell.width == 1)

@@ -160,10 +160,12 @@ int display_column(const Line *line, int32_t offset)
 {
     std::string_view text(line->text, static_cast<size_t>(line->used));
     int column = 0;
-    for (int32_t i = 0; i < offset && i < line->used;) {
-        if (plain_ascii_at(text, i)) {
-            ++column;
-            ++i;
+    int32_t end = offset < line->used ? offset : line->used;
+    for (int32_t i = 0; i < end;) {
+        int32_t run = plain_ascii_run(text.substr(0, static_cast<size_t>(end)), i);
+        if (run > 0) {
+            column += run;
+            i += run;
             continue;
         }
         CharInfo info = char_at(text, i);

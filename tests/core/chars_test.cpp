@@ -127,6 +127,50 @@ TEST_F(CharsTest, BoundariesStepWholeClusters)
     EXPECT_EQ(previous_char_offset(text, 9), 8);
 }
 
+TEST_F(CharsTest, SteppingBackOverALongRunWithoutAsciiFindsEveryCharacter)
+{
+    set_utf8_text(true);
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += i % 3 == 0 ? E_COMBINING.substr(1) + HAN : HAN;  // U+0301 and 中
+    text = "a" + text;
+    int steps = 0;
+    for (auto offset = static_cast<int32_t>(text.size()); offset > 0; ++steps) {
+        int32_t before = previous_char_offset(text, offset);
+        ASSERT_LT(before, offset);
+        ASSERT_EQ(next_char_offset(text, before), offset) << before;
+        offset = before;
+    }
+    EXPECT_EQ(steps, 401);  // "a" and each 中, every mark staying with the character before it
+}
+
+TEST_F(CharsTest, PlainAsciiRunsStopBeforeAnythingElse)
+{
+    std::string long_text(40, 'x');
+    struct Case {
+        bool utf8;
+        std::string text;
+        int32_t offset, run;
+    } cases[] = {
+        {false, "", 0, 0},
+        {false, long_text, 0, 40},
+        {false, long_text, 5, 35},
+        {false, long_text + "\t" + long_text, 0, 40},
+        {false, std::string(19, 'a') + "\x7F" + long_text, 0, 19},
+        {false, std::string(11, 'a') + "\x1F" + long_text, 0, 11},
+        {false, std::string(9, 'a') + "\xE9" + long_text, 0, 9},
+        {true, std::string(9, 'a') + E_ACUTE + long_text, 0, 8},  // the last 'a' might take a mark
+        {true, std::string(9, 'a') + "\xCC\x81", 0, 8},
+        {true, long_text, 0, 40},
+        {true, "\t" + long_text, 0, 0},
+        {true, " ~" + long_text, 0, 42},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        set_utf8_text(c.utf8);
+        EXPECT_EQ(plain_ascii_run(c.text, c.offset), c.run);
+    }
+}
+
 TEST_F(CharsTest, ColumnsCountTabsControlsAndWideCharacters)
 {
     struct Case {
