@@ -76,9 +76,9 @@ READ_CALL = 0
 
 
 class Run:
-    def __init__(self, argv, home, watch=False):
+    def __init__(self, argv, home, watch=False, locale="C"):
         env = {"TERM": "xterm", "HOME": home, "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-               "LANG": "C", "LC_ALL": "C"}
+               "LANG": locale, "LC_ALL": locale}
         self.start = time.monotonic()
         pid, fd = pty.fork()
         if pid == 0:
@@ -228,15 +228,18 @@ KEYS = {
 
 
 class Editor:
-    def __init__(self, name, argv):
-        self.name, self.argv = name, argv
+    def __init__(self, name, argv, locale="C", keys_of=None):
+        self.name, self.argv, self.locale = name, argv, locale
+        self.keys_of = keys_of or name
 
     def keys(self, action):
-        return KEYS[action][self.name]
+        return KEYS[action][self.keys_of]
 
 
 def editors(velmo):
-    found = [Editor("velmo", [velmo])]
+    # VelmoEdit twice: under the C locale and under a UTF-8 one, where it
+    # works in characters; the files are ASCII, so both show the same.
+    found = [Editor("velmo", [velmo]), Editor("velmo-utf8", [velmo], "C.UTF-8", "velmo")]
     if shutil.which("vim"):
         found.append(Editor("vim", ["vim", "-u", "NONE", "-N", "-i", "NONE", "-n"]))
     if shutil.which("nano"):
@@ -383,7 +386,7 @@ def one_run(ed, workload, paths, watch, profile=None):
                 target = os.path.join(home, os.path.basename(target))
                 shutil.copy(paths[file_key], target)
             argv.append(target)
-        run = Run(argv, home, watch)
+        run = Run(argv, home, watch, ed.locale)
         profiler = None
         if profile:
             profiler = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "4000", "-p",
@@ -484,6 +487,9 @@ def targets(all_figures):
     if v:
         check("typing: bytes per key", v["a_bytes"] / names[type_wl][5][1], 2.0, " B")
     check("typing: cpu per key / vim", ratio(type_wl, "a_cpu"), 0.5)
+    for w in WORKLOADS:
+        check("%s: cpu under UTF-8 / C locale" % w[0].split()[0], ratio(w[0], "cpu", "velmo-utf8") and
+              1 / ratio(w[0], "cpu", "velmo-utf8"), 1.10)
     peaks = [ratio(w[0], "rss") for w in WORKLOADS if w[2] == "big" and ratio(w[0], "rss")]
     if peaks:
         check("25 MB workloads: largest peak memory / vim", max(peaks), 1.25)
@@ -500,7 +506,7 @@ def main():
     parser.add_argument("--only", help="run only workloads whose name contains this text")
     parser.add_argument("--perf", action="store_true",
                         help="first record one run of each editor with perf into bench/data")
-    parser.add_argument("--editors", help="comma-separated subset of velmo,vim,nano")
+    parser.add_argument("--editors", help="comma-separated subset of velmo,velmo-utf8,vim,nano")
     args = parser.parse_args()
     big, long_path = make_data()
     paths = {"big": big, "long": long_path}

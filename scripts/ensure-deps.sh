@@ -4,7 +4,7 @@
 # fails, so nothing is left half-installed.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libvterm-dev)
+packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libvterm-dev libutf8proc-dev)
 # The tests render the manual page with man and groff.
 packages+=(man-db groff-base)
 # The terminal tests run the editor under these terminal types; the entries

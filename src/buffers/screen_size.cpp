@@ -41,8 +41,8 @@ namespace {
 // A new terminal size reaches the window layout through the display's hook.
 const bool layout_follows_screen_size = [] {
     resize_layout = [](int rows, int columns) {
-        if (rows - 1 < term.max_rows) change_screen_size(TRUE, rows);
-        if (columns < term.max_columns) change_screen_width(TRUE, columns);
+        change_screen_size(TRUE, rows);  // the display caps the size at what the images hold
+        change_screen_width(TRUE, columns);
     };
     return true;
 }();

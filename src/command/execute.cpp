@@ -6,6 +6,7 @@
 #include "command/keys.hpp"
 #include "command/paste.hpp"
 #include "command/loop.hpp"
+#include "core/chars.hpp"
 #include "core/globals.hpp"
 #include "core/line.hpp"
 #include "core/undo.hpp"
@@ -17,7 +18,19 @@
 
 namespace {
 
-bool is_printable(int c) { return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFE); }
+// A typed character that inserts itself: printable ASCII and the bytes
+// 0xA0-0xFE, or, under a UTF-8 locale, a character's key (no prefix) whose
+// character is printable.
+bool is_printable(int c)
+{
+    if (key_is_unicode(c)) {
+        if (c & (KEY_CONTROL | KEY_META | KEY_CTLX | KEY_SPEC)) return false;
+        char bytes[4];
+        int n = encode_utf8(code_point_of_key(c), bytes);
+        return n > 0 && char_at(std::string_view(bytes, static_cast<size_t>(n)), 0).kind == CHAR_PLAIN;
+    }
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFE);
+}
 
 bool has_mode(const Buffer *b, int mode) { return (b->modes & mode) != 0; }
 
@@ -39,8 +52,29 @@ bool replaces_point()
     return at != '\t' || w->dot_offset % 8 == 7;
 }
 
+// n copies of the character of a key for a code point (UTF-8 locale).
+int insert_key_character(int n, int key)
+{
+    char bytes[4];
+    int length = encode_utf8(code_point_of_key(key), bytes);
+    for (; n > 0; --n) {
+        int status = insert_bytes(bytes, length);
+        if (status != TRUE) return status;
+    }
+    return TRUE;
+}
+
+// Bytes of the character at point (one in bytes mode).
+int32_t character_length_at_point()
+{
+    const Line *line = current_window->dot_line;
+    std::string_view text(line->text, static_cast<size_t>(line->used));
+    return next_char_offset(text, current_window->dot_offset) - current_window->dot_offset;
+}
+
 int insert_typed(int c, int n)
 {
+    if (key_is_unicode(c)) return insert_key_character(n, c);
     if (has_mode(current_buffer, MODE_CMODE)) {
         if (c == '}') return insert_closing_brace(n, c);
         if (c == '#') return insert_pound();
@@ -72,7 +106,7 @@ int self_insert(int c, int n)
     bool replace = has_mode(b, MODE_OVER) && replaces_point();
     if (n == 1) undo_typing(c);
     int status = insert_typed(c, n);
-    if (replace && status == TRUE) delete_chars(1, FALSE);
+    if (replace && status == TRUE) delete_chars(character_length_at_point(), FALSE);
     if (has_mode(b, MODE_CMODE) && (c == '}' || c == ')' || c == ']')) flash_matching_fence(c);
     if (has_mode(b, MODE_ASAVE)) count_for_autosave();
     last_flags = this_flags;

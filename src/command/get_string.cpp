@@ -11,6 +11,7 @@
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "command/prompt.hpp"
+#include "core/chars.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -50,22 +51,33 @@ struct Reply {
     size_t next_name = 0;            // index of the name the next step shows
     bool completing = false;         // the previous key was a completion key
 
+    // Adds one whole character (its bytes) when it fits the limit.
+    void append(std::string_view bytes)
+    {
+        if (text.size() + bytes.size() > static_cast<size_t>(limit)) return;
+        show_hidden(echo, text.data(), text.size());
+        auto offset = static_cast<int32_t>(text.size());
+        text.append(bytes);
+        echo_char_at(echo, text, offset);
+    }
     void append(int c)
     {
-        if (static_cast<int>(text.size()) >= limit) return;
-        show_hidden(echo, text.data(), text.size());
-        text.push_back(static_cast<char>(c));
-        echo_char(echo, static_cast<unsigned char>(c));
+        char byte = static_cast<char>(c);
+        append(std::string_view(&byte, 1));
     }
     void erase_last()
     {
         if (text.empty()) return;
-        erase_char(echo, static_cast<unsigned char>(text.back()));
-        text.pop_back();
+        int32_t offset = previous_char_offset(text, static_cast<int32_t>(text.size()));
+        erase_char_at(echo, text, offset);
+        text.resize(static_cast<size_t>(offset));
     }
     void erase_screen()
     {
-        for (size_t i = text.size(); i > 0; --i) erase_char(echo, static_cast<unsigned char>(text[i - 1]));
+        for (auto end = static_cast<int32_t>(text.size()); end > 0;) {
+            end = previous_char_offset(text, end);
+            erase_char_at(echo, text, end);
+        }
     }
     void complete();
 };
@@ -89,7 +101,8 @@ void Reply::complete()
         term.beep();
         next_name = 0;  // the next completion key starts again with the first name
     }
-    for (char c : text) echo_char(echo, static_cast<unsigned char>(c));
+    for (int32_t offset = 0; offset < static_cast<int32_t>(text.size()); offset = next_char_offset(text, offset))
+        echo_char_at(echo, text, offset);
     term.flush();
 }
 
@@ -165,7 +178,13 @@ int get_string(const char *prompt, char *buffer, int size, int terminator)
             continue;
         } else {
             quoted = false;
-            r.append(c & 0xFF);
+            if (key_is_unicode(key)) {
+                char bytes[4];
+                int n = encode_utf8(code_point_of_key(key), bytes);
+                r.append(std::string_view(bytes, static_cast<size_t>(n)));
+            } else {
+                r.append(c & 0xFF);
+            }
         }
         term.flush();
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "command/bindings.hpp"
+#include "core/chars.hpp"
 
 char *key_name(int code, char *out)
 {
@@ -14,7 +15,12 @@ char *key_name(int code, char *out)
     if (code & KEY_CTLX) put("^X");
     if (code & KEY_SPEC) put("FN");
     if (code & KEY_CONTROL) put("^");
-    *p++ = static_cast<char>(code & 0xFF);
+    if (key_is_unicode(code)) {  // the character in UTF-8
+        int n = encode_utf8(code_point_of_key(code), p);
+        p += n;
+    } else {
+        *p++ = static_cast<char>(code & 0xFF);
+    }
     *p = '\0';
     return out;
 }
@@ -49,6 +55,11 @@ int parse_key_name(const char *text)
         flags |= KEY_CONTROL;
         ++s;
     }
+    // A character of several bytes under a UTF-8 locale is one key.
+    int32_t length = 0;
+    auto rest = std::string_view(reinterpret_cast<const char *>(s));
+    int32_t code = code_point_at(rest, 0, &length);
+    if (utf8_text && code >= 0x80 && length > 1) return flags | key_of_code_point(code);
     int c = s[0];
     if (c < 0x20) {
         flags |= KEY_CONTROL;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "command/loop.hpp"
+#include "core/chars.hpp"
 #include "core/globals.hpp"
 #include "core/undo.hpp"
 #include "display/message.hpp"
@@ -36,6 +37,12 @@ void end_playback_step()
     playback_step_open = false;
     undo_end_step();
 }
+
+namespace {
+
+int sequence_length(int lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2; }
+
+}  // namespace
 
 void reset_keyboard_macro()
 {
@@ -101,6 +108,7 @@ bool is_lower(int c) { return c >= 'a' && c <= 'z'; }
 // the Latin-1 letters included) and adds KEY_META.
 int meta_key_code(int k)
 {
+    if (key_is_unicode(k)) return k | KEY_META;
     int low = k & 0xFF;
     if ((low >= 0x61 && low <= 0x7D) || (low >= 0xE0 && low <= 0xFC)) k ^= 0x20;
     return k | KEY_META;
@@ -280,9 +288,46 @@ int char_to_key(int c)
     return c < 0x20 ? (KEY_CONTROL | (c + 0x40)) : c;
 }
 
+namespace {
+
+// Hands back the bytes read after a lead byte that turned out not to form a
+// character with it: they are read again, first.
+void hand_back(const int *bytes, int count)
+{
+    std::string chars;
+    for (int i = 0; i < count; ++i) chars += static_cast<char>(bytes[i]);
+    unread_keys(chars);
+}
+
+}  // namespace
+
+int get_char_key()
+{
+    int lead = get_raw_key();
+    if (!utf8_text || lead < 0xC2 || lead > 0xF4) return lead;
+    int length = sequence_length(lead);
+    int bytes[4] = {lead};
+    char text[4] = {static_cast<char>(lead)};
+    for (int i = 1; i < length; ++i) {
+        bytes[i] = get_raw_key();
+        if (bytes[i] < 0x80 || bytes[i] > 0xBF) {
+            hand_back(bytes + 1, i);
+            return lead;
+        }
+        text[i] = static_cast<char>(bytes[i]);
+    }
+    int32_t taken = 0;
+    int32_t code = code_point_at(std::string_view(text, static_cast<size_t>(length)), 0, &taken);
+    if (code < 0 || taken != length) {  // an overlong form or a surrogate
+        hand_back(bytes + 1, length - 1);
+        return lead;
+    }
+    return key_of_code_point(code);
+}
+
 int get_key()
 {
-    return char_to_key(get_raw_key());
+    return char_to_key(get_char_key());
 }
 
 int key_to_char(int key)

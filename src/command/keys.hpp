@@ -50,7 +50,13 @@ bool paste_follows();
 // The text of a bracketed paste, read up to its end mark ESC [ 2 0 1 ~ (or
 // an abort key, should the end mark never come).
 std::string read_pasted_text();
-// get_raw_key with control characters folded into KEY_CONTROL.
+// get_raw_key, except that under a UTF-8 locale a lead byte and its
+// continuation bytes (0x80-0xBF, the range of the 8-bit controls
+// included) are one key: the code point's key (key_of_code_point in
+// core/chars.hpp). Bytes that do not form a character come back one at a
+// time. Keyboard macros hold the bytes, so a replay decodes them the same.
+int get_char_key();
+// get_char_key with control characters folded into KEY_CONTROL.
 int get_key();
 // A whole key: prefixes and terminal escape sequences decoded.
 int get_command_key();

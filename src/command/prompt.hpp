@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "command/loop.hpp"  // emergency_mode: prompts answer without reading keys
@@ -43,12 +45,18 @@ struct PromptEcho {
     int end = 0;               // the column after the last shown character
 };
 
+// Replies are echoed by whole characters (a UTF-8 sequence, under a UTF-8
+// locale, is one character); the forms with an int take a single byte.
 int echo_width(int c);                     // columns the character takes when echoed
+int echo_width_at(std::string_view text, int32_t offset);  // the same for the character at offset
 void echo_char(PromptEcho &echo, int c);   // shows c (honouring display_input)
+void echo_char_at(PromptEcho &echo, std::string_view text, int32_t offset);
 // Shows what now fits of the hidden end of the reply `text` (its first
-// `length` characters), as after the screen has grown wider.
+// `length` bytes), as after the screen has grown wider.
 void show_hidden(PromptEcho &echo, const char *text, size_t length);
 void erase_char(PromptEcho &echo, int c);  // takes c, the last shown character, off the screen
+// Takes the character at `offset` of `text`, the last shown, off the screen.
+void erase_char_at(PromptEcho &echo, std::string_view text, int32_t offset);
 // Shows one character that takes one column, whatever the display flags.
 void echo_plain(PromptEcho &echo, int c);
 // Writes command text (a completion, a key name) at the cursor when

@@ -1,6 +1,7 @@
 // Echo of prompt replies on the message line, and its erasing. The writers
 // keep physical_column exact and never touch the last column.
 #include "command/prompt.hpp"
+#include "core/chars.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -54,53 +55,86 @@ void echo_input(const char *text)
     if (display_input) put_text(text);
 }
 
+int echo_width_at(std::string_view text, int32_t offset)
+{
+    CharInfo info = char_at(text, offset);
+    if (info.length == 0) return 0;
+    if (info.code == '\n') return 4;
+    if (info.kind == CHAR_TAB) return 2;  // ^I
+    return info.width;
+}
+
 int echo_width(int c)
 {
-    if (c == '\n') return 4;
-    if (c < 0x20 || c == 0x7F) return 2;
-    return 1;
+    char byte = static_cast<char>(c);
+    return echo_width_at(std::string_view(&byte, 1), 0);
 }
 
 namespace {
 
-// Shows c, which takes `width` columns, at the cursor.
-void show_char(PromptEcho &echo, int c, int width)
+// Shows the character at `offset` of `text`, which takes `width` columns,
+// at the cursor.
+void show_char(PromptEcho &echo, std::string_view text, int32_t offset, int width)
 {
     note_shown(echo, width);
-    if (c == '\n') {
+    if (text[offset] == '\n')
         echo_input("<NL>");
-    } else if (width == 2) {
-        const char marker[] = {'^', static_cast<char>(c ^ 0x40), '\0'};
-        echo_input(marker);
-    } else {
-        message_line_put(c);
+    else
+        message_line_put_char(text, offset);
+}
+
+// Backspaces over `width` columns, blanking them.
+void rub_out(int width)
+{
+    const char *rubout = width == 4   ? "\b \b\b \b\b\b  \b\b"
+                         : width == 2 ? "\b \b\b \b"
+                                      : "\b \b";
+    if (width == 1 || width == 2 || width == 4) {
+        for (; *rubout != '\0'; ++rubout) term.put_char(static_cast<unsigned char>(*rubout));
+        return;
     }
+    for (int i = 0; i < width; ++i) term.put_char('\b');
+    for (int i = 0; i < width; ++i) term.put_char(' ');
+    for (int i = 0; i < width; ++i) term.put_char('\b');
 }
 
 }  // namespace
 
-void echo_char(PromptEcho &echo, int c)
+void echo_char_at(PromptEcho &echo, std::string_view text, int32_t offset)
 {
-    int width = echo_width(c);
+    int width = echo_width_at(text, offset);
     if (!display_input || !can_show(echo, width)) {
         ++echo.hidden;
         return;
     }
-    show_char(echo, c, width);
+    show_char(echo, text, offset, width);
 }
 
-void show_hidden(PromptEcho &echo, const char *text, size_t length)
+void echo_char(PromptEcho &echo, int c)
 {
-    if (!display_input || echo.hidden <= 0 || static_cast<size_t>(echo.hidden) > length) return;
-    for (const char *p = text + length - echo.hidden; echo.hidden > 0; ++p) {
-        int c = static_cast<unsigned char>(*p);
-        if (!room_after_shown(echo, echo_width(c))) return;
-        show_char(echo, c, echo_width(c));
+    char byte = static_cast<char>(c);
+    echo_char_at(echo, std::string_view(&byte, 1), 0);
+}
+
+void show_hidden(PromptEcho &echo, const char *chars, size_t length)
+{
+    if (!display_input || echo.hidden <= 0) return;
+    std::string_view text(chars, length);
+    // The hidden characters are the last `hidden` of the text.
+    auto offset = static_cast<int32_t>(length);
+    for (int i = 0; i < echo.hidden; ++i) {
+        if (offset == 0) return;
+        offset = previous_char_offset(text, offset);
+    }
+    for (; echo.hidden > 0; offset = next_char_offset(text, offset)) {
+        int width = echo_width_at(text, offset);
+        if (!room_after_shown(echo, width)) return;
+        show_char(echo, text, offset, width);
         --echo.hidden;
     }
 }
 
-void erase_char(PromptEcho &echo, int c)
+void erase_char_at(PromptEcho &echo, std::string_view text, int32_t offset)
 {
     if (echo.hidden > 0) {
         --echo.hidden;
@@ -110,15 +144,21 @@ void erase_char(PromptEcho &echo, int c)
     int start = echo.columns.back();
     echo.columns.pop_back();
     echo.end = start;
-    if (physical_column == start + echo_width(c)) {
-        const char *rubout = c == '\n' ? "\b \b\b \b\b\b  \b\b" : echo_width(c) == 2 ? "\b \b\b \b" : "\b \b";
-        for (; *rubout != '\0'; ++rubout) term.put_char(static_cast<unsigned char>(*rubout));
+    int width = echo_width_at(text, offset);
+    if (physical_column == start + width) {
+        rub_out(width);
         physical_column = start;
     } else {
         // The line was painted again cut short: blank what is left of c.
         for (; physical_column > start; --physical_column) put_rubout();
     }
     message_line_cut();
+}
+
+void erase_char(PromptEcho &echo, int c)
+{
+    char byte = static_cast<char>(c);
+    erase_char_at(echo, std::string_view(&byte, 1), 0);
 }
 
 void echo_plain(PromptEcho &echo, int c)
@@ -133,20 +173,24 @@ void echo_plain(PromptEcho &echo, int c)
 
 // A control byte or DEL in command text (the DEL key's name is the byte
 // itself) goes out as a caret and a letter, as typed replies show it; the
-// raw byte would show nothing on the terminal.
-void echo_command_text(PromptEcho &echo, const char *text)
+// raw byte would show nothing on the terminal. Whole characters, in their
+// shown forms, like replies.
+void echo_command_text(PromptEcho &echo, const char *chars)
 {
     if (!display_commands) return;
-    for (; *text != '\0'; ++text) {
-        int c = static_cast<unsigned char>(*text);
-        if (echo_width(c) == 1) {
-            echo_plain(echo, c);
-        } else if (!can_show(echo, 2)) {
+    std::string_view text(chars);
+    for (int32_t offset = 0; offset < static_cast<int32_t>(text.size()); offset = next_char_offset(text, offset)) {
+        int width = text[offset] == '\n' ? 2 : echo_width_at(text, offset);
+        if (!can_show(echo, width)) {
             ++echo.hidden;
-        } else {
-            note_shown(echo, 2);
+            continue;
+        }
+        note_shown(echo, width);
+        if (text[offset] == '\n') {  // ^J, as a control character
             message_line_put('^');
-            message_line_put(c ^ 0x40);
+            message_line_put('J');
+        } else {
+            message_line_put_char(text, offset);
         }
     }
 }

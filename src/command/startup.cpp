@@ -8,6 +8,7 @@
 #include "command/bindings.hpp"
 #include "command/commands.hpp"
 #include "command/loop.hpp"
+#include "core/chars.hpp"
 #include "core/globals.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
@@ -231,6 +232,7 @@ void process_arguments(int argc, char **argv, StartupOptions *options)
 
 void editor_main(int argc, char **argv)
 {
+    chars_init_from_locale();
     install_size_signal();
     screen_init();
     reset_bindings();

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "core/chars.hpp"
 #include "core/line.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -15,48 +16,78 @@ constexpr const char *digits = "0123456789ABCDEF";
 
 // What the message line shows, column by column, so that a full redraw
 // forced by a size change or a resume can paint it again.
-char shown[TERMINAL_MAX_COLUMNS];
+Cell shown[TERMINAL_MAX_COLUMNS];
 int shown_length = 0;
 
 // The whole text of the last message or question, also the part that did not
 // fit the screen, so that a screen grown wider paints all of it again. It
 // stands only while nothing else has been written to the line since.
-char written[TERMINAL_MAX_COLUMNS];
+char written[MESSAGE_TEXT_SIZE];
 int written_length = 0;
 bool written_whole = false;
 
-// Sends c at the cursor, which is on the message line, and notes it as shown.
-void put_shown(int c)
+// Sends the bytes of one character of `width` columns at the cursor, which
+// is on the message line, and notes it as shown.
+void put_shown(const char *bytes, int length, int width)
 {
-    if (physical_column >= 0 && physical_column < TERMINAL_MAX_COLUMNS) {
-        for (; shown_length < physical_column; ++shown_length) shown[shown_length] = ' ';
-        shown[physical_column] = static_cast<char>(c);
-        if (shown_length <= physical_column) shown_length = physical_column + 1;
+    if (physical_column >= 0 && physical_column + width <= TERMINAL_MAX_COLUMNS) {
+        for (; shown_length < physical_column; ++shown_length) shown[shown_length] = plain_cell(' ');
+        Cell cell{{}, static_cast<unsigned char>(length), static_cast<unsigned char>(width), 0, 0};
+        memcpy(cell.bytes, bytes, static_cast<size_t>(length < CELL_BYTES ? length : CELL_BYTES));
+        shown[physical_column] = cell;
+        if (width == 2) shown[physical_column + 1] = Cell{{}, 0, 0, 0, 0};
+        if (shown_length < physical_column + width) shown_length = physical_column + width;
     }
-    term.put_char(c);
-    ++physical_column;
+    for (int i = 0; i < length; ++i) term.put_char(static_cast<unsigned char>(bytes[i]));
+    physical_column += width;
 }
 
-// Sends one character of a message at the cursor unless the message line is
-// full: the last column stays empty so the terminal never wraps or scrolls.
-// The character is kept in the whole text either way.
-void send_visible(int c)
+void put_shown_byte(int c)
 {
-    if (written_length < TERMINAL_MAX_COLUMNS) written[written_length++] = static_cast<char>(c);
-    if (physical_column >= term.columns - 1) return;
-    put_shown(c);
+    char byte = static_cast<char>(c);
+    put_shown(&byte, 1, 1);
 }
 
-// A control byte goes out as a caret and a letter, as in text rows, so that
-// a name or text holding escape sequences cannot drive the terminal.
+// Sends the character at `offset` of `text` in its shown form (a control
+// character or an 8-bit control as ^X or \x9B, an invalid byte as <C3>),
+// unless it would reach the last column, which stays empty so the terminal
+// never wraps or scrolls. FALSE when it did not fit.
+bool put_visible_char(std::string_view text, int32_t offset)
+{
+    CharInfo info = char_at(text, offset);
+    char form[SHOWN_MAX];
+    int length = shown_form(text, offset, form);
+    int width = info.width;
+    if (info.kind == CHAR_TAB) {  // no tab stops here: a tab shows as ^I
+        form[0] = '^';
+        form[1] = 'I';
+        length = width = 2;
+    }
+    if (physical_column < 0 || physical_column + width > term.columns - 1) return false;
+    if (info.kind == CHAR_PLAIN) {
+        put_shown(form, length < CELL_BYTES ? length : CELL_BYTES, width);
+    } else {
+        for (int i = 0; i < length; ++i) put_shown_byte(static_cast<unsigned char>(form[i]));
+    }
+    return true;
+}
+
+// Sends the text of a message, whole characters in their shown forms, and
+// keeps its bytes in the whole text.
+void send_visible(std::string_view text)
+{
+    size_t room = static_cast<size_t>(MESSAGE_TEXT_SIZE - written_length);
+    size_t kept = text.size() < room ? text.size() : room;
+    memcpy(written + written_length, text.data(), kept);
+    written_length += static_cast<int>(kept);
+    for (int32_t offset = 0; offset < static_cast<int32_t>(text.size()); offset = next_char_offset(text, offset))
+        if (!put_visible_char(text, offset)) return;
+}
+
 void message_put_char(int c)
 {
-    if (c < 0x20 || c == 0x7F) {
-        send_visible('^');
-        send_visible(c ^ 0x40);
-        return;
-    }
-    send_visible(c);
+    char byte = static_cast<char>(c);
+    send_visible(std::string_view(&byte, 1));
 }
 
 void put_magnitude(unsigned long value, int radix)
@@ -131,11 +162,16 @@ void write_formatted(const char *format, Arguments &args)
     }
     move_cursor(term.last_row, 0);
     written_length = 0;
-    for (const char *f = format; *f != '\0'; ++f) {
+    for (const char *f = format; *f != '\0';) {
         if (*f != '%') {
-            message_put_char(static_cast<unsigned char>(*f));
+            size_t run = strcspn(f, "%");
+            send_visible(std::string_view(f, run));
+            f += run;
         } else if (f[1] != '\0') {
-            put_directive(*++f, args);
+            put_directive(f[1], args);
+            f += 2;
+        } else {
+            ++f;
         }
     }
     if (eol_exists) term.erase_to_eol();
@@ -168,7 +204,15 @@ void message_force(const char *text)
 void message_line_put(int c)
 {
     written_whole = false;
-    put_shown(c);
+    put_shown_byte(c);
+}
+
+int message_line_put_char(std::string_view text, int32_t offset)
+{
+    written_whole = false;
+    int before = physical_column;
+    put_visible_char(text, offset);
+    return physical_column - before;
 }
 
 void message_line_cut()
@@ -180,9 +224,15 @@ void message_line_cut()
 MessageLineText message_line_text()
 {
     MessageLineText t;
-    const char *text = written_whole ? written : shown;
-    t.length = written_whole ? written_length : shown_length;
-    memcpy(t.text, text, static_cast<size_t>(t.length));
+    if (written_whole) {
+        t.length = written_length;
+        memcpy(t.text, written, static_cast<size_t>(t.length));
+        return t;
+    }
+    for (int c = 0; c < shown_length; ++c) {
+        memcpy(t.text + t.length, shown[c].bytes, shown[c].length);
+        t.length += shown[c].length;
+    }
     return t;
 }
 
@@ -198,8 +248,10 @@ void repaint_message_line(const MessageLineText &t)
 {
     move_cursor(term.last_row, 0);
     shown_length = 0;
-    int length = t.length < term.columns - 1 ? t.length : term.columns - 1;
-    for (int i = 0; i < length; ++i) put_shown(static_cast<unsigned char>(t.text[i]));
+    std::string_view text(t.text, static_cast<size_t>(t.length));
+    for (int32_t offset = 0; offset < t.length; offset = next_char_offset(text, offset))
+        if (!put_visible_char(text, offset)) break;
+    int length = shown_length;
     if (eol_exists) term.erase_to_eol();
     memcpy(written, t.text, static_cast<size_t>(t.length));
     written_length = t.length;
@@ -224,10 +276,7 @@ void message_erase()
     message_present = FALSE;
 }
 
-void message_put_string(const char *s)
-{
-    for (; *s != '\0'; ++s) message_put_char(static_cast<unsigned char>(*s));
-}
+void message_put_string(const char *s) { send_visible(s); }
 
 void message_put_int(int value, int radix) { put_signed(value, radix); }
 

@@ -8,6 +8,9 @@
 // message line, so a long message never wraps the screen.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "display/terminal.hpp"
 
 void message_write(const char *format, ...);
@@ -22,11 +25,16 @@ void message_put_fixed(int value);
 // by a size change or a resume while a question or reply is on it can paint
 // it again. Writers of the line other than the ones above go through these.
 
+constexpr int MESSAGE_TEXT_SIZE = 4 * TERMINAL_MAX_COLUMNS;  // bytes of a line's text
 struct MessageLineText {
-    char text[TERMINAL_MAX_COLUMNS];
+    char text[MESSAGE_TEXT_SIZE];
     int length = 0;
 };
-void message_line_put(int c);      // sends c at the cursor, which is on the message line
+void message_line_put(int c);      // sends the byte c at the cursor, which is on the message line
+// Sends the character at `offset` of `text` in its shown form (^X, \x9B,
+// <C3> or its own bytes) unless it would reach the last column; the columns
+// it took (0 when it did not fit).
+int message_line_put_char(std::string_view text, int32_t offset);
 void message_line_cut();           // forgets what lies from the cursor's column on
 void forget_message_line();        // the line was blanked with the whole screen
 MessageLineText message_line_text();

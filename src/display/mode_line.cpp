@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/chars.hpp"
 #include "core/line.hpp"
 #include "core/version.hpp"
 #include "display/screen.hpp"
@@ -14,11 +15,18 @@ namespace {
 constexpr const char *program_name = PROGRAM_NAME;
 constexpr const char *program_version = PROGRAM_VERSION;
 
-// Puts each byte of s and returns how many it put.
+// Puts each character of s and returns how many it put, a wide character
+// counting as two so that the position text keeps its place; a tab or a
+// character shown in an escaped form (^X, \x9B, <C3>) counts as one.
 int put_text(const char *s)
 {
+    std::string_view text(s);
     int n = 0;
-    for (; s[n] != '\0'; ++n) put_virtual(static_cast<unsigned char>(s[n]));
+    for (int32_t offset = 0; offset < static_cast<int32_t>(text.size());) {
+        CharInfo info = char_at(text, offset);
+        n += info.kind == CHAR_PLAIN ? info.width : 1;
+        offset = put_virtual_char(text, offset);
+    }
     return n;
 }
 
@@ -79,6 +87,7 @@ void draw_mode_line(Window *w)
 {
     const Buffer *b = w->buffer;
     int row = w->top_row + w->rows;
+    fit_screen_images();
     virtual_screen[row]->flags |= ROW_CHANGED | ROW_REVERSE_WANTED;
     virtual_row = row;
     virtual_column = 0;

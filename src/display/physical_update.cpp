@@ -10,18 +10,34 @@ namespace {
 
 bool same_text(const VideoRow *a, const VideoRow *b)
 {
-    return memcmp(a->text, b->text, term.columns) == 0;
+    return memcmp(a->cells, b->cells, sizeof(Cell) * static_cast<size_t>(term.columns)) == 0;
 }
 
-void send_span(int row, int from, int to)
+bool same_at(const VideoRow *a, const VideoRow *b, int column) { return same_cell(a->cells[column], b->cells[column]); }
+
+bool is_space(const Cell &cell) { return cell.length == 1 && cell.bytes[0] == ' ' && cell.attributes == 0; }
+
+// Sends whole characters: a span never starts on the right half of a wide
+// character nor ends on its left half. `row_reverse` is the video mode of the
+// row; a cell in reverse video (an invalid byte's form) is sent in the other.
+void send_span(int row, int from, int to, bool row_reverse)
 {
     VideoRow *v = virtual_screen[row];
     VideoRow *p = physical_screen[row];
+    bool reverse = row_reverse;
     for (int c = from; c < to; ++c) {
-        term.put_char(static_cast<unsigned char>(v->text[c]));
-        ++physical_column;
-        p->text[c] = v->text[c];
+        const Cell &cell = v->cells[c];
+        p->cells[c] = cell;
+        if (cell.width == 0) continue;  // the right half went out with the left
+        bool wanted = row_reverse != ((cell.attributes & CELL_REVERSE) != 0);
+        if (wanted != reverse) {
+            term.reverse_video(wanted);
+            reverse = wanted;
+        }
+        for (int i = 0; i < cell.length; ++i) term.put_char(static_cast<unsigned char>(cell.bytes[i]));
+        physical_column += cell.width;
     }
+    if (reverse != row_reverse) term.reverse_video(row_reverse);
 }
 
 // The whole row in the wanted video mode.
@@ -31,7 +47,7 @@ void rewrite_row_in_new_mode(int row)
     int wanted = (v->flags & ROW_REVERSE_WANTED) != 0;
     move_cursor(row, 0);
     term.reverse_video(wanted);
-    send_span(row, 0, term.columns);
+    send_span(row, 0, term.columns, wanted);
     term.reverse_video(FALSE);
     v->flags &= ~(ROW_CHANGED | ROW_REVERSE_ON);
     if (wanted) v->flags |= ROW_REVERSE_ON;
@@ -40,7 +56,7 @@ void rewrite_row_in_new_mode(int row)
 int trimmed_length(const VideoRow *row)
 {
     int end = term.columns;
-    while (end > 0 && row->text[end - 1] == ' ') --end;
+    while (end > 0 && is_space(row->cells[end - 1])) --end;
     return end;
 }
 
@@ -63,11 +79,11 @@ void scroll_band(int from, int to, int count, int blank_from, int blank_to)
     for (int i = 0; i < count; ++i) moved_on[i] = (virtual_screen[from + i]->flags & ROW_REVERSE_ON) != 0;
     term.scroll(from, to, count);  // it leaves physical_row and physical_column right
     for (int r = to; r < to + count; ++r) {
-        memcpy(physical_screen[r]->text, virtual_screen[r]->text, term.columns);
+        memcpy(physical_screen[r]->cells, virtual_screen[r]->cells, sizeof(Cell) * static_cast<size_t>(term.columns));
         set_reverse_on(r, moved_on[r - to]);
     }
     for (int r = blank_from; r < blank_to; ++r) {
-        memset(physical_screen[r]->text, ' ', term.columns);
+        blank_cells(physical_screen[r], 0, term.columns);
         set_reverse_on(r, false);
         virtual_screen[r]->flags |= ROW_CHANGED;
     }
@@ -85,28 +101,33 @@ void update_row(int row)
         return;
     }
     int first = 0;
-    while (first < term.columns && v->text[first] == p->text[first]) ++first;
+    while (first < term.columns && same_at(v, p, first)) ++first;
     if (first == term.columns) {
         v->flags &= ~ROW_CHANGED;
         return;
     }
+    // Whole characters only: a difference in the right half of a wide
+    // character is sent from its left half, and a suffix never begins on a
+    // right half.
+    if (first > 0 && v->cells[first].width == 0) --first;
     int suffix = term.columns;
     bool suffix_has_text = false;
-    while (suffix > first && v->text[suffix - 1] == p->text[suffix - 1]) {
+    while (suffix > first && same_at(v, p, suffix - 1)) {
         --suffix;
-        if (v->text[suffix] != ' ') suffix_has_text = true;
+        if (!is_space(v->cells[suffix])) suffix_has_text = true;
     }
+    while (suffix < term.columns && v->cells[suffix].width == 0) ++suffix;
     int write_end = suffix;
     if (!suffix_has_text && eol_exists && !(v->flags & ROW_REVERSE_WANTED)) {
-        while (write_end > first && v->text[write_end - 1] == ' ') --write_end;
+        while (write_end > first && is_space(v->cells[write_end - 1])) --write_end;
         if (suffix - write_end <= 3) write_end = suffix;
     }
     move_cursor(row, first);
     term.reverse_video(on);
-    send_span(row, first, write_end);
+    send_span(row, first, write_end, on);
     if (write_end < suffix) {
         term.erase_to_eol();
-        memcpy(p->text + write_end, v->text + write_end, suffix - write_end);
+        memcpy(p->cells + write_end, v->cells + write_end, sizeof(Cell) * static_cast<size_t>(suffix - write_end));
     }
     term.reverse_video(FALSE);
     v->flags &= ~ROW_CHANGED;
@@ -120,17 +141,18 @@ int try_scroll(int inserts)
     const int rows = term.last_row;
     VideoRow **v = virtual_screen;
     VideoRow **p = physical_screen;
+    auto same = [&](int at_virtual, int at_physical) { return same_text(v[at_virtual], p[at_physical]); };
     int first = 0;
-    while (first < rows && same_text(v[first], p[first])) ++first;
+    while (first < rows && same(first, first)) ++first;
     if (first == rows) return FALSE;
 
     int target = first + 1;
     if (inserts) {
         int end = trimmed_length(v[first]);
-        if (end == 0 || memcmp(p[first]->text, v[first]->text, end) != 0) target = first;
+        if (end == 0 || memcmp(p[first]->cells, v[first]->cells, sizeof(Cell) * static_cast<size_t>(end)) != 0) target = first;
     }
     // The longest run of rows that moved from `target` (inserting) or to it.
-    auto moved = [&](int at_virtual, int at_physical) { return same_text(v[at_virtual], p[at_physical]); };
+    auto moved = [&](int at_virtual, int at_physical) { return same(at_virtual, at_physical); };
     int best = 0, match = -1;
     for (int i = target + 1; i < rows - best; ++i) {
         if (inserts ? !moved(i, target) : !moved(target, i)) continue;

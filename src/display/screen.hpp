@@ -2,6 +2,10 @@
 // terminal in line with the windows.
 #pragma once
 
+#include <cstring>
+#include <string>
+#include <string_view>
+
 #include "core/globals.hpp"
 
 enum : int {
@@ -11,14 +15,57 @@ enum : int {
     ROW_REVERSE_WANTED = 0x08,  // the row is to be shown in reverse video
 };
 
-struct VideoRow {
-    int flags;    // ROW_* bits
-    char text[];  // max_columns bytes
+// One column of a screen image: the whole character shown there (all the
+// bytes of its cluster, combining marks and joiners included) and its
+// width. A wide character fills two cells: the left one holds it with width
+// 2, the right one is empty with width 0. Unused bytes are zero, so cells
+// compare with memcmp.
+constexpr int CELL_BYTES = 12;
+enum : unsigned char {
+    CELL_REVERSE = 0x01,  // shown in reverse video (the <C3> form of an invalid byte)
 };
+struct Cell {
+    char bytes[CELL_BYTES];  // the character as sent to the terminal
+    unsigned char length;    // bytes used; 0 in the right half of a wide character
+    unsigned char width;     // columns: 1, 2 for a wide character, 0 for its right half
+    unsigned char attributes;  // CELL_* bits
+    unsigned char spare;
+};
+static_assert(sizeof(Cell) == 16);
+
+constexpr Cell plain_cell(char c) { return Cell{{c}, 1, 1, 0, 0}; }
+// The same written in place (the hot loops of rendering).
+inline void set_plain_cell(Cell &cell, char c)
+{
+    memset(&cell, 0, sizeof cell);
+    cell.bytes[0] = c;
+    cell.length = 1;
+    cell.width = 1;
+}
+inline bool same_cell(const Cell &a, const Cell &b) { return memcmp(&a, &b, sizeof(Cell)) == 0; }
+
+// A row's cells are allocated for the widest screen used so far (up to
+// max_columns), so a large maximum costs nothing until a screen that large
+// is used.
+struct VideoRow {
+    int flags;     // ROW_* bits
+    int capacity;  // cells allocated
+    Cell *cells;   // the cells; the first `columns` are used
+};
+
+// Gives rows 0 to last_row - 1 of both images at least `columns` cells (new
+// ones blank). Cheap when the size has not grown. Ends the program with
+// status 1 when memory runs out.
+void fit_screen_images();
+
+// The text of the first `count` cells of a row, as sent to the terminal.
+std::string row_text(const VideoRow *row, int count);
+void blank_cells(VideoRow *row, int from, int to);  // spaces in columns [from, to)
+void mark_left_edge(VideoRow *row);                 // '$' in column 0 of a shifted row
 
 // ---- Display state --------------------------------------------------------
 extern VideoRow **virtual_screen;    // what rows 0 to last_row - 1 should show
-extern VideoRow **physical_screen;   // what the terminal shows there (text only)
+extern VideoRow **physical_screen;   // what the terminal shows there (cells only)
 extern int virtual_row;              // write row in the virtual screen
 extern int virtual_column;           // write column; may be negative or past the edge
 extern int physical_row;             // terminal cursor row as last moved or advanced
@@ -37,7 +84,9 @@ void screen_init();
 void screen_tidy();
 int update(int force);
 void move_cursor(int row, int column);
-void put_virtual(int c);
+void put_virtual(int c);                 // one byte (an ASCII character, or a byte of bytes mode)
+void put_virtual_text(std::string_view text);  // whole characters; returns nothing
+int32_t put_virtual_char(std::string_view text, int32_t offset);  // the character at offset; the next offset
 void render_line(int row, int start_column, const Line *line);
 void mark_mode_lines();
 int new_screen_size(int rows, int cols);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/chars.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -26,15 +27,16 @@ int pending_columns = 0;
 
 namespace {
 
-int allocated_rows = 0;     // rows held by each image
-int allocated_columns = 0;  // text bytes held by each row
+int allocated_rows = 0;  // rows held by each image
+int fitted_rows = 0;     // rows 0 to fitted_rows - 1 of both images have
+int fitted_columns = 0;  // at least fitted_columns cells
 
-VideoRow **allocate_image(int rows, int columns)
+VideoRow **allocate_image(int rows)
 {
     auto **image = static_cast<VideoRow **>(calloc(rows, sizeof(VideoRow *)));
     if (image == nullptr) return nullptr;
     for (int r = 0; r < rows; ++r) {
-        image[r] = static_cast<VideoRow *>(calloc(1, sizeof(VideoRow) + columns));
+        image[r] = static_cast<VideoRow *>(calloc(1, sizeof(VideoRow)));
         if (image[r] == nullptr) return nullptr;
     }
     return image;
@@ -44,13 +46,51 @@ void blank_images()
 {
     for (int r = 0; r < allocated_rows; ++r) {
         virtual_screen[r]->flags = 0;
-        memset(virtual_screen[r]->text, ' ', allocated_columns);
+        blank_cells(virtual_screen[r], 0, virtual_screen[r]->capacity);
         physical_screen[r]->flags = 0;
-        memset(physical_screen[r]->text, ' ', allocated_columns);
+        blank_cells(physical_screen[r], 0, physical_screen[r]->capacity);
     }
 }
 
+[[noreturn]] void out_of_memory() { fatal_exit(1); }
+
+void fit_row(VideoRow *row, int columns)
+{
+    if (row->capacity >= columns) return;
+    auto *cells = static_cast<Cell *>(realloc(row->cells, sizeof(Cell) * static_cast<size_t>(columns)));
+    if (cells == nullptr) out_of_memory();
+    row->cells = cells;
+    blank_cells(row, row->capacity, columns);
+    row->capacity = columns;
+}
+
 }  // namespace
+
+void fit_screen_images()
+{
+    if (virtual_screen == nullptr) return;
+    int rows = term.last_row < allocated_rows ? term.last_row : allocated_rows;
+    int columns = term.columns < term.max_columns ? term.columns : term.max_columns;
+    if (rows <= fitted_rows && columns <= fitted_columns) return;
+    for (int r = 0; r < rows; ++r) {
+        fit_row(virtual_screen[r], columns);
+        fit_row(physical_screen[r], columns);
+    }
+    fitted_rows = rows;
+    fitted_columns = columns;
+}
+
+void blank_cells(VideoRow *row, int from, int to)
+{
+    for (int c = from; c < to; ++c) set_plain_cell(row->cells[c], ' ');
+}
+
+std::string row_text(const VideoRow *row, int count)
+{
+    std::string text;
+    for (int c = 0; c < count; ++c) text.append(row->cells[c].bytes, row->cells[c].length);
+    return text;
+}
 
 void screen_init()
 {
@@ -58,14 +98,15 @@ void screen_init()
     term.keyboard_open();
     term.reverse_video(FALSE);
     if (virtual_screen != nullptr) {  // the images are kept for the life of the process
+        fit_screen_images();
         blank_images();
         return;
     }
     allocated_rows = term.max_rows;
-    allocated_columns = term.max_columns;
-    virtual_screen = allocate_image(allocated_rows, allocated_columns);
-    physical_screen = virtual_screen == nullptr ? nullptr : allocate_image(allocated_rows, allocated_columns);
-    if (virtual_screen == nullptr || physical_screen == nullptr) fatal_exit(1);
+    virtual_screen = allocate_image(allocated_rows);
+    physical_screen = virtual_screen == nullptr ? nullptr : allocate_image(allocated_rows);
+    if (virtual_screen == nullptr || physical_screen == nullptr) out_of_memory();
+    fit_screen_images();
     blank_images();
 }
 
@@ -93,6 +134,7 @@ void reset_screen_state()
     resize_held = false;
     hangup_pending = 0;
     resume_pending = 0;
+    fit_screen_images();
     if (virtual_screen != nullptr) blank_images();
 }
 
@@ -114,10 +156,13 @@ bool move_within_row(int row, int column)
     }
     int gap = column - physical_column;
     if (gap <= 0 || gap > REWRITE_LIMIT || (virtual_screen[row]->flags & ROW_REVERSE_ON)) return false;
-    const char *shown = physical_screen[row]->text;
-    for (int c = physical_column; c < column; ++c)
-        if (shown[c] < 0x20 || shown[c] > 0x7E) return false;  // plain ASCII only
-    for (int c = physical_column; c < column; ++c) term.put_char(static_cast<unsigned char>(shown[c]));
+    const Cell *shown = physical_screen[row]->cells;
+    for (int c = physical_column; c < column; ++c) {
+        const Cell &cell = shown[c];
+        if (cell.length != 1 || cell.attributes != 0 || cell.bytes[0] < 0x20 || cell.bytes[0] > 0x7E)
+            return false;  // plain ASCII only
+    }
+    for (int c = physical_column; c < column; ++c) term.put_char(static_cast<unsigned char>(shown[c].bytes[0]));
     return true;
 }
 
@@ -131,44 +176,184 @@ void move_cursor(int row, int column)
     physical_column = column;
 }
 
-void put_virtual(int c)
+namespace {
+
+// Stores `cell` in column `column` of `row`. A wide character that the new
+// cell cuts in half loses its other half too, which becomes a space, so no
+// half of a wide character is ever left on the screen.
+void store_cell(VideoRow *row, int column, const Cell &cell)
+{
+    Cell *cells = row->cells;
+    if (cells[column].width == 0 && column > 0 && cells[column - 1].width == 2) cells[column - 1] = plain_cell(' ');
+    if (cells[column].width == 2 && column + 1 < term.columns) cells[column + 1] = plain_cell(' ');
+    cells[column] = cell;
+}
+
+// The row continues past the right edge: '$' in the last column.
+void mark_right_edge(VideoRow *row) { store_cell(row, term.columns - 1, plain_cell('$')); }
+
+// One cell of width 1 at virtual_column.
+void put_cell(const Cell &cell)
 {
     VideoRow *row = virtual_screen[virtual_row];
     if (virtual_column >= term.columns) {
         ++virtual_column;
-        row->text[term.columns - 1] = '$';
+        mark_right_edge(row);
         return;
     }
-    if (c < 0x20 || c == 0x7F) {
-        if (c == '\t') {
-            int stop = tab_mask > 0 ? tab_mask + 1 : 1;
-            do put_virtual(' ');
-            while (((virtual_column + tab_offset) % stop + stop) % stop != 0);
-        } else {
-            put_virtual('^');
-            put_virtual(c ^ 0x40);
-        }
-        return;
-    }
-    if (virtual_column >= 0) row->text[virtual_column] = static_cast<char>(c);
+    if (virtual_column >= 0) store_cell(row, virtual_column, cell);
     ++virtual_column;
+}
+
+// A character of two columns: whole, or not at all. Cut by the right edge it
+// leaves the '$'; cut by the left edge (a shifted line) a space.
+void put_wide(const Cell &cell)
+{
+    VideoRow *row = virtual_screen[virtual_row];
+    int column = virtual_column;
+    virtual_column += 2;
+    if (column >= term.columns - 1) {
+        mark_right_edge(row);
+        return;
+    }
+    if (column == -1) {
+        store_cell(row, 0, plain_cell(' '));
+        return;
+    }
+    if (column < -1) return;
+    store_cell(row, column, cell);
+    if (row->cells[column + 1].width == 2 && column + 2 < term.columns) row->cells[column + 2] = plain_cell(' ');
+    row->cells[column + 1] = Cell{{}, 0, 0, 0, 0};
+}
+
+// The bytes of a lead byte's code point (1 for a byte that leads none).
+int code_point_length(unsigned char lead)
+{
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    return 1;
+}
+
+// A cell holding the shown form; a cluster too long for a cell keeps its
+// base and the marks that fit.
+Cell cell_of(const char *shown, int length, int width)
+{
+    Cell cell{{}, 0, static_cast<unsigned char>(width), 0, 0};
+    int n = 0;
+    while (n < length) {
+        int step = utf8_text ? code_point_length(static_cast<unsigned char>(shown[n])) : 1;
+        if (n + step > length || n + step > CELL_BYTES) break;
+        n += step;
+    }
+    memcpy(cell.bytes, shown, static_cast<size_t>(n));
+    cell.length = static_cast<unsigned char>(n);
+    return cell;
+}
+
+}  // namespace
+
+int32_t put_virtual_char(std::string_view text, int32_t offset)
+{
+    if (offset < static_cast<int32_t>(text.size()) && plain_ascii_at(text, offset)) {
+        put_cell(plain_cell(text[offset]));
+        return offset + 1;
+    }
+    CharInfo info = char_at(text, offset);
+    if (info.length == 0) return offset;
+    char shown[SHOWN_MAX];
+    int length = shown_form(text, offset, shown);
+    switch (info.kind) {
+    case CHAR_TAB: {
+        int stop = tab_mask > 0 ? tab_mask + 1 : 1;
+        do put_cell(plain_cell(' '));
+        while (((virtual_column + tab_offset) % stop + stop) % stop != 0);
+        break;
+    }
+    case CHAR_CONTROL:
+    case CHAR_C1:
+    case CHAR_INVALID: {
+        unsigned char attributes = info.kind == CHAR_INVALID && reverse_exists ? CELL_REVERSE : 0;
+        for (int i = 0; i < length; ++i) {
+            Cell cell = plain_cell(shown[i]);
+            cell.attributes = attributes;
+            put_cell(cell);
+        }
+        break;
+    }
+    case CHAR_PLAIN:
+        if (info.width == 2)
+            put_wide(cell_of(shown, length, 2));
+        else
+            put_cell(cell_of(shown, length, 1));
+        break;
+    }
+    return offset + info.length;
+}
+
+void put_virtual_text(std::string_view text)
+{
+    for (int32_t offset = 0; offset < static_cast<int32_t>(text.size());) offset = put_virtual_char(text, offset);
+}
+
+void put_virtual(int c)
+{
+    char byte = static_cast<char>(c);
+    put_virtual_char(std::string_view(&byte, 1), 0);
 }
 
 void render_line(int row, int start_column, const Line *line)
 {
+    fit_screen_images();
     virtual_row = row;
     virtual_column = start_column;
-    for (int32_t i = 0; i < line->used; ++i) {
+    std::string_view text(line->text, static_cast<size_t>(line->used));
+    for (int32_t i = 0; i < line->used;) {
         if (virtual_column >= term.columns) {  // the rest would only repeat the '$'
             put_virtual(' ');
             break;
         }
-        put_virtual(static_cast<unsigned char>(line->text[i]));
+        if (virtual_column < -1) {  // left of a shifted row nothing is stored
+            int32_t run = plain_ascii_run(text, i);
+            if (run > -1 - virtual_column) run = -1 - virtual_column;
+            if (run > 0) {
+                virtual_column += run;
+                i += run;
+                continue;
+            }
+        }
+        if (plain_ascii_at(text, i)) {
+            // The common case, quickly: a cell that holds no part of a wide
+            // character is simply replaced.
+            if (virtual_column >= 0) {
+                Cell &cell = virtual_screen[row]->cells[virtual_column];
+                if (cell.width == 1)
+                    set_plain_cell(cell, text[i]);
+                else
+                    store_cell(virtual_screen[row], virtual_column, plain_cell(text[i]));
+            }
+            ++virtual_column;
+            ++i;
+            continue;
+        }
+        i = put_virtual_char(text, i);
     }
     VideoRow *v = virtual_screen[row];
-    for (int column = virtual_column < 0 ? 0 : virtual_column; column < term.columns; ++column) v->text[column] = ' ';
+    int from = virtual_column < 0 ? 0 : virtual_column;
+    if (from < term.columns) {
+        // A wide character cut by the end of the text cannot be: it ended
+        // there. Only the blanks after it are written.
+        for (int column = from; column < term.columns; ++column) {
+            if (v->cells[column].width == 1)
+                set_plain_cell(v->cells[column], ' ');
+            else
+                store_cell(v, column, plain_cell(' '));
+        }
+    }
     if (virtual_column < term.columns) virtual_column = term.columns;
 }
+
+void mark_left_edge(VideoRow *row) { store_cell(row, 0, plain_cell('$')); }
 
 void mark_mode_lines()
 {

@@ -263,7 +263,8 @@ const char *choose_size()
     }
     term.max_rows = TERMINAL_MAX_ROWS;
     term.max_columns = TERMINAL_MAX_COLUMNS;
-    // The images hold at most 127 rows and columns, and a layout needs 3 and 10.
+    // The images hold at most TERMINAL_MAX_ROWS rows and TERMINAL_MAX_COLUMNS
+    // columns, and a layout needs 3 and 10.
     term.last_row = clamp(term.last_row, TERMINAL_MIN_ROWS - 1, TERMINAL_MAX_ROWS - 1);
     term.columns = clamp(term.columns, TERMINAL_MIN_COLUMNS, TERMINAL_MAX_COLUMNS);
     return nullptr;

@@ -36,8 +36,8 @@ extern Terminal term;
 // no. Set once, by the emergency save; never cleared.
 extern volatile sig_atomic_t emergency_mode;
 
-constexpr int TERMINAL_MAX_ROWS = 127;     // largest screen the images hold
-constexpr int TERMINAL_MAX_COLUMNS = 127;  // widest screen the images hold
+constexpr int TERMINAL_MAX_ROWS = 500;      // largest screen the images hold
+constexpr int TERMINAL_MAX_COLUMNS = 1000;  // widest screen the images hold
 constexpr int TERMINAL_MIN_ROWS = 3;       // smallest screen a layout fits in
 constexpr int TERMINAL_MIN_COLUMNS = 10;   // narrowest screen a layout fits in
 

@@ -2,6 +2,7 @@
 // horizontal shift of an over-long current line, then the differences out to
 // the terminal. Also the application of a new terminal size.
 
+#include "core/chars.hpp"
 #include "display/mode_line.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
@@ -104,7 +105,7 @@ void place_cursor()
     tab_offset = left_bound;
     render_line(cursor_row, -left_bound, w->dot_line);
     tab_offset = 0;
-    v->text[0] = '$';
+    mark_left_edge(v);
 }
 
 bool row_keeps_shift(const Window *w, int row, const Line *line)
@@ -133,7 +134,7 @@ void clear_whole_screen()
 {
     for (int r = 0; r < term.last_row; ++r) {
         virtual_screen[r]->flags = (virtual_screen[r]->flags | ROW_CHANGED) & ~ROW_REVERSE_ON;
-        for (int c = 0; c < term.max_columns; ++c) physical_screen[r]->text[c] = ' ';
+        blank_cells(physical_screen[r], 0, physical_screen[r]->capacity);
     }
     move_cursor(0, 0);
     term.erase_page();
@@ -155,15 +156,19 @@ void physical_update()
 
 int display_column(const Line *line, int32_t offset)
 {
+    std::string_view text(line->text, static_cast<size_t>(line->used));
     int column = 0;
-    for (int32_t i = 0; i < offset && i < line->used; ++i) {
-        int c = static_cast<unsigned char>(line->text[i]);
-        if (c == '\t')
-            column = (column | tab_mask) + 1;
-        else if (c < 0x20 || c == 0x7F)
-            column += 2;
-        else
-            ++column;
+    int32_t end = offset < line->used ? offset : line->used;
+    for (int32_t i = 0; i < end;) {
+        int32_t run = plain_ascii_run(text.substr(0, static_cast<size_t>(end)), i);
+        if (run > 0) {
+            column += run;
+            i += run;
+            continue;
+        }
+        CharInfo info = char_at(text, i);
+        column = info.kind == CHAR_TAB ? (column | tab_mask) + 1 : column + info.width;
+        i += info.length;
     }
     return column;
 }
@@ -172,6 +177,7 @@ int update(int force)
 {
     if (!force && updates_deferred()) return TRUE;
     if (current_window == nullptr) return TRUE;  // no window exists yet
+    fit_screen_images();
     displaying = TRUE;
     spread_mode_flags();
     for (Window *w = window_list; w != nullptr; w = w->next)
@@ -249,6 +255,9 @@ int new_screen_size(int rows, int cols)
         return TRUE;
     }
     pending_rows = pending_columns = 0;
+    // A terminal larger than the images uses as much of it as they hold.
+    if (rows - 1 > term.max_rows) rows = term.max_rows + 1;
+    if (cols > term.max_columns) cols = term.max_columns;
     resize_layout(rows, cols);
     update(TRUE);
     return TRUE;

@@ -1,14 +1,18 @@
 // Display columns and the position helpers built on them.
 #include "edit/motion.hpp"
 
+#include "core/chars.hpp"
 #include "core/line.hpp"
 
 int next_column(int column, int byte)
 {
-    byte &= 0xFF;
-    if (byte == '\t') return (column | tab_mask) + 1;
-    if (byte < 0x20 || byte == 0x7F) return column + 2;
-    return column + 1;
+    char c = static_cast<char>(byte);
+    return column_after(std::string_view(&c, 1), 0, column);
+}
+
+int next_column_at(int column, const Line *line, int32_t offset)
+{
+    return column_after(std::string_view(line->text, static_cast<size_t>(line->used)), offset, column);
 }
 
 int current_column(int leading_only)

@@ -8,8 +8,13 @@ extern int page_overlap;  // lines kept on screen by paging on a scrolling termi
 extern int justify_mode;  // 1 while justify-paragraph runs: only empty lines end a paragraph
 
 // The display column after `byte` when it starts at `column`: a tab goes to
-// the next tab stop, a control byte or DEL takes two columns, any other one.
+// the next tab stop, a control byte or DEL takes two columns, an 8-bit
+// control byte four, any other one. The byte is taken as a character of its
+// own, so under a UTF-8 locale use next_column_at for text.
 int next_column(int column, int byte);
+// The display column after the character at `offset` of `line` when it
+// starts at `column` (a whole character: a wide one takes two).
+int next_column_at(int column, const Line *line, int32_t offset);
 
 // Display column of point; with leading_only, of the first byte that is not
 // a space or tab when that comes before point (the indentation's width).

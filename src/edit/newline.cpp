@@ -44,14 +44,8 @@ int indentation_width()
 {
     const Line *line = current_window->dot_line;
     int width = 0;
-    for (int32_t i = 0; i < line->used; ++i) {
-        if (line->text[i] == '\t')
-            width = (width | tab_mask) + 1;
-        else if (line->text[i] == ' ')
-            ++width;
-        else
-            break;
-    }
+    for (int32_t i = 0; i < line->used && (line->text[i] == '\t' || line->text[i] == ' '); ++i)
+        width = next_column_at(width, line, i);
     return width;
 }
 

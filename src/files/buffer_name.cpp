@@ -1,7 +1,9 @@
 // Buffer names made from file names.
 #include <cstring>
+#include <string_view>
 
 #include "buffers/buffer.hpp"
+#include "core/chars.hpp"
 #include "display/message.hpp"
 #include "files/file_commands.hpp"
 
@@ -36,11 +38,16 @@ void make_buffer_name(char *destination, const char *file_name)
 {
     const char *base = strrchr(file_name, '/');
     base = base != nullptr ? base + 1 : file_name;
-    int n = 0;
-    while (n < NAME_MAX_CHARS && base[n] != '\0' && base[n] != ';') {
-        destination[n] = base[n];
-        ++n;
+    std::string_view text(base, strcspn(base, ";"));
+    // Whole characters only: a name cut inside a UTF-8 character would show
+    // its stray bytes.
+    int32_t n = 0;
+    while (n < static_cast<int32_t>(text.size())) {
+        int32_t next = next_char_offset(text, n);
+        if (next > NAME_MAX_CHARS) break;
+        n = next;
     }
+    memcpy(destination, base, static_cast<size_t>(n));
     destination[n] = '\0';
 }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "command/prompt.hpp"
+#include "core/chars.hpp"
 #include "core/globals.hpp"
 #include "display/message.hpp"
 
@@ -65,7 +66,16 @@ std::string shown_identity(const char *raw)
         unsigned char c = static_cast<unsigned char>(*p);
         out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
     }
-    if (out.size() > IDENTITY_SHOWN_MAX) out = out.substr(0, IDENTITY_SHOWN_MAX - 3) + "...";
+    if (out.size() > IDENTITY_SHOWN_MAX) {
+        // Cut between whole characters.
+        size_t cut = 0;
+        while (cut < out.size()) {
+            auto next = static_cast<size_t>(next_char_offset(out, static_cast<int32_t>(cut)));
+            if (next > IDENTITY_SHOWN_MAX - 3) break;
+            cut = next;
+        }
+        out = out.substr(0, cut) + "...";
+    }
     return out;
 }
 

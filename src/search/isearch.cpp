@@ -4,6 +4,7 @@
 
 #include "command/commands.hpp"
 #include "command/keys.hpp"
+#include "core/chars.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -156,9 +157,12 @@ void restart(ISearch &s)
 // The first key may take the old pattern as the string.
 void take_old_pattern(ISearch &s, int c)
 {
-    for (const char *p = search_pattern; *p != '\0'; ++p) {
-        s.column = echochar(static_cast<unsigned char>(*p), s.column);
-        ++s.typed;
+    std::string_view pattern(search_pattern);
+    for (int32_t offset = 0; offset < static_cast<int32_t>(pattern.size());) {
+        int32_t next = next_char_offset(pattern, offset);
+        s.column = echo_text_char(pattern, offset, s.column);
+        s.typed += next - offset;
+        offset = next;
     }
     s.direction = c == 18 ? -1 : 1;
     if (c == 18) move_point(-1);

@@ -1,6 +1,7 @@
 // Handing the key that ended an incremental search back to the command loop,
 // and the echo of the search string on the message line.
 #include "command/keys.hpp"
+#include "core/chars.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -40,22 +41,29 @@ int echo_form(int ch, char *out)
         out[0] = '^', out[1] = '?';
         return 2;
     }
-    if (ch < 32) {
-        out[0] = '^', out[1] = static_cast<char>(ch + 64);
-        return 2;
-    }
-    out[0] = static_cast<char>(ch);
-    return 1;
+    char byte = static_cast<char>(ch);
+    return shown_form(std::string_view(&byte, 1), 0, out);
 }
 
 }  // namespace
 
 int echochar(int ch, int column)
 {
-    char form[5];
+    char form[SHOWN_MAX];
     int width = echo_form(ch & 0xFF, form);
     move_cursor(term.last_row, column);
     for (int i = 0; i < width && column + i < term.columns - 1; ++i) message_line_put(static_cast<unsigned char>(form[i]));
     term.flush();
     return column + width;
+}
+
+int echo_text_char(std::string_view text, int32_t offset, int column)
+{
+    int c = static_cast<unsigned char>(text[offset]);
+    if (c < 0x80 || !utf8_text) return echochar(c, column);
+    move_cursor(term.last_row, column);
+    CharInfo info = char_at(text, offset);
+    message_line_put_char(text, offset);
+    term.flush();
+    return column + info.width;
 }

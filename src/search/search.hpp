@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/globals.hpp"
 
@@ -74,6 +75,9 @@ void hand_back_key_sequence(int ch);
 // Echoes one character of an incremental search string on the message line
 // at the column; returns the column after it.
 int echochar(int ch, int column);
+// The same for the whole character at `offset` of `text` (a UTF-8 sequence
+// under a UTF-8 locale is one character).
+int echo_text_char(std::string_view text, int32_t offset, int column);
 
 // ---- Stream helpers -----------------------------------------------------------
 int next_char(TextPosition *position, int direction);

@@ -10,8 +10,16 @@
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
-// The first `columns` bytes of virtual row r.
-inline std::string virtual_text(int row) { return std::string(virtual_screen[row]->text, term.columns); }
+// What the first `columns` cells of virtual row r show, as bytes.
+inline std::string virtual_text(int row) { return row_text(virtual_screen[row], term.columns); }
+inline std::string physical_text(int row) { return row_text(physical_screen[row], term.columns); }
+
+// Writes ASCII `text` into the cells of `row` from column 0, blanks the rest.
+inline void set_row_text(VideoRow *row, const std::string &text)
+{
+    blank_cells(row, 0, term.columns);
+    for (size_t i = 0; i < text.size(); ++i) row->cells[i] = plain_cell(text[i]);
+}
 
 // "line 1\nline 2\n..." with n lines.
 inline std::string numbered_lines(int n)

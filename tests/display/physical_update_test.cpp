@@ -189,10 +189,8 @@ int scroll_for_band(int moved)
     for (int r = 0; r < term.last_row; ++r) {
         std::string p = r < 5 ? names[r] : "other " + std::to_string(r);
         std::string v = r == 0 ? "new" : r <= moved ? names[r - 1] : "changed " + std::to_string(r);
-        memset(physical_screen[r]->text, ' ', term.columns);
-        memset(virtual_screen[r]->text, ' ', term.columns);
-        memcpy(physical_screen[r]->text, p.data(), p.size());
-        memcpy(virtual_screen[r]->text, v.data(), v.size());
+        set_row_text(physical_screen[r], p);
+        set_row_text(virtual_screen[r], v);
     }
     return try_scroll(TRUE);
 }
@@ -203,8 +201,8 @@ TEST_F(PhysicalUpdate, OnlyBandsOfThreeRowsOrMoreAreScrolled)
     EXPECT_EQ(fake.scrolls, 0);
     EXPECT_EQ(scroll_for_band(3), TRUE);
     EXPECT_EQ(fake.count("scroll 0 1 3"), 1);
-    EXPECT_EQ(std::string(physical_screen[3]->text, 1), "C");
-    EXPECT_EQ(std::string(physical_screen[0]->text, 3), "   ");  // uncovered row is blank
+    EXPECT_EQ(physical_text(3).substr(0, 1), "C");
+    EXPECT_EQ(physical_text(0).substr(0, 3), "   ");  // uncovered row is blank
     EXPECT_TRUE(virtual_screen[0]->flags & ROW_CHANGED);
     EXPECT_EQ(physical_row, fake.cursor_row);  // the scroll keeps the tracked cursor right
 }

@@ -36,10 +36,10 @@ TEST_F(ScreenSize, OutOfRange)
         const char *message;
     } cases[] = {
         {change_screen_size, 2, "%Screen size out of range"},
-        {change_screen_size, 129, "%Screen size out of range"},
+        {change_screen_size, TERMINAL_MAX_ROWS + 2, "%Screen size out of range"},
         {change_screen_size, -24, "%Screen size out of range"},
         {change_screen_width, 9, "%Screen width out of range"},
-        {change_screen_width, 128, "%Screen width out of range"},
+        {change_screen_width, TERMINAL_MAX_COLUMNS + 1, "%Screen width out of range"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.n);
@@ -133,7 +133,7 @@ TEST_F(ScreenSize, WidthSetsMarginAndScrollStep)
 {
     struct Case {
         int n, margin, scroll_size;
-    } cases[] = {{80, 8, 64}, {100, 10, 80}, {10, 1, 8}, {127, 12, 103}};
+    } cases[] = {{80, 8, 64}, {100, 10, 80}, {10, 1, 8}, {127, 12, 103}, {300, 30, 240}, {1000, 100, 800}};
     Window *lower = two_windows();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.n);
@@ -159,10 +159,13 @@ TEST_F(ScreenSize, NewSizeIsAppliedAndRedrawn)
     EXPECT_EQ(fake.count("erase_page"), 1);
     EXPECT_EQ(fake.row(18).size(), 60u);  // the mode line now fills 60 columns
 
-    // Sizes past the images are capped; a width of 127 is never applied here.
+    // Large screens are used whole; sizes past the images are capped.
     new_screen_size(300, 300);
-    EXPECT_EQ(term.last_row, 126);
-    EXPECT_EQ(term.columns, 60);
+    EXPECT_EQ(term.last_row, 299);
+    EXPECT_EQ(term.columns, 300);
+    new_screen_size(2000, 5000);
+    EXPECT_EQ(term.last_row, TERMINAL_MAX_ROWS - 1);
+    EXPECT_EQ(term.columns, TERMINAL_MAX_COLUMNS);
 }
 
 // A flush that reports a new terminal size in the middle of the update.

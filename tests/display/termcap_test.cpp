@@ -387,14 +387,27 @@ TEST_F(KeyInput, SizeChangeIsAppliedWhenKeysAreRead)
     EXPECT_EQ(fake.count("erase_page"), 1);
 }
 
-TEST_F(KeyInput, SizeIsCappedAt127)
+TEST_F(KeyInput, LargeSizesAreUsedUpToWhatTheImagesHold)
 {
-    SizedTerminal pty(200, 300);
-    StandardInput input(pty.slave);
-    int width = 0, height = 0;
-    get_screen_size(&width, &height);
-    EXPECT_EQ(width, 127);
-    EXPECT_EQ(height, 127);
+    struct Case {
+        int rows, cols, height, width;
+    } cases[] = {
+        {200, 300, 200, 300},
+        {60, 200, 60, 200},
+        {TERMINAL_MAX_ROWS, TERMINAL_MAX_COLUMNS, TERMINAL_MAX_ROWS, TERMINAL_MAX_COLUMNS},
+        {900, 2000, TERMINAL_MAX_ROWS, TERMINAL_MAX_COLUMNS},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.cols);
+        SizedTerminal pty(c.rows, c.cols);
+        StandardInput input(pty.slave);
+        int width = 0, height = 0;
+        get_screen_size(&width, &height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+    EXPECT_GE(TERMINAL_MAX_ROWS, 500);
+    EXPECT_GE(TERMINAL_MAX_COLUMNS, 1000);
 }
 
 TEST_F(KeyInput, SignalInterruptsABlockedRead)

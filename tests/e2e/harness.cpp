@@ -50,6 +50,7 @@ std::vector<std::string> child_environment(const SessionOptions &o, const std::s
     for (const char *name : {"PATH", "USER", "LOGNAME"})
         if (const char *value = getenv(name)) env[name] = value;
     if (env.find("PATH") == env.end()) env["PATH"] = "/usr/bin:/bin";
+    if (o.utf8) env["LC_ALL"] = "C.UTF-8";
     for (const auto &[name, value] : o.env) env[name] = value;
     for (const auto &name : o.unset_env) env.erase(name);
     std::vector<std::string> out;
@@ -273,9 +274,13 @@ bool Session::pump(int wait_ms)
         ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) break;  // EAGAIN: drained; EIO: the editor has closed the terminal
         output_.append(buffer, static_cast<size_t>(n));
-        std::string latin1;
-        for (ssize_t i = 0; i < n; ++i) append_utf8(latin1, static_cast<unsigned char>(buffer[i]));
-        vterm_input_write(vt_, latin1.data(), latin1.size());
+        if (options_.utf8) {
+            vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+        } else {
+            std::string latin1;
+            for (ssize_t i = 0; i < n; ++i) append_utf8(latin1, static_cast<unsigned char>(buffer[i]));
+            vterm_input_write(vt_, latin1.data(), latin1.size());
+        }
         got = true;
     }
     if (!got) {

@@ -58,6 +58,9 @@ struct SessionOptions {
     std::vector<std::string> unset_env;                       // variables removed from the environment
     std::string binary;                                       // the program to run; "" is the built editor
     bool flow_control = false;                                // IXON, IXOFF and IXANY on at start
+    // Runs under a UTF-8 locale (LC_ALL=C.UTF-8) on a terminal that decodes
+    // UTF-8; otherwise the terminal takes every byte as a Latin-1 character.
+    bool utf8 = false;
 };
 
 // The bytes that a key notation stands for.

@@ -13,6 +13,7 @@
 #include "command/bindings.hpp"
 #include "command/loop.hpp"
 #include "command/commands.hpp"
+#include "core/chars.hpp"
 #include "core/line.hpp"
 #include "files/file_commands.hpp"
 #include "files/temp_dir.hpp"
@@ -305,19 +306,26 @@ TEST_F(FileCommandsTest, MakeBufferName)
     struct Case {
         const char *file;
         const char *name;
+        bool utf8 = false;
     } cases[] = {
         {"/tmp/x.c;3", "x.c"},
         {"plain", "plain"},
         {"dir/sub/", ""},
         {"/a/sixteen_chars_.txt", "sixteen_chars_."},
         {"abcdefghijklmnop", "abcdefghijklmno"},
+        // Under a UTF-8 locale the name ends between whole characters.
+        {"abcdefghijklm\xE4\xB8\xAD.c", "abcdefghijklm", true},
+        {"abcdefghijkl\xE4\xB8\xAD.c", "abcdefghijkl\xE4\xB8\xAD", true},
+        {"abcdefghijklm\xE4\xB8\xAD.c", "abcdefghijklm\xE4\xB8", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
+        set_utf8_text(c.utf8);
         char name[BUFFER_NAME_SIZE];
         make_buffer_name(name, c.file);
         EXPECT_STREQ(name, c.name);
     }
+    set_utf8_text(false);
 }
 
 TEST_F(FileCommandsTest, MakeUniqueName)

@@ -195,8 +195,8 @@ void install_fake_terminal(int rows, int cols, bool can_scroll)
     fake.grid.assign(rows, std::string(cols, ' '));
     fake.reverse.assign(rows, std::string(cols, ' '));
     fake.row_writes.assign(rows, 0);
-    term.max_rows = 127;
-    term.max_columns = 127;
+    term.max_rows = TERMINAL_MAX_ROWS;
+    term.max_columns = TERMINAL_MAX_COLUMNS;
     term.last_row = rows - 1;
     term.columns = cols;
     term.margin = 8;

@@ -8,6 +8,7 @@
 #include "command/bindings.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
+#include "core/chars.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
 #include "core/undo.hpp"
@@ -52,6 +53,7 @@ void fresh_editor(int rows, int cols)
 {
     free_all_text();
     reset_core_state();
+    set_utf8_text(false);
     kill_buffer_clear();
     install_fake_terminal(rows, cols);
     reset_keyboard_macro();
