@@ -17,23 +17,27 @@ int next_column_at(int column, const Line *line, int32_t offset)
 
 int current_column(int leading_only)
 {
-    const Line *line = current_window->dot_line;
+    std::string_view text = line_view(current_window->dot_line);
+    const int32_t point = current_window->dot_offset;
     int column = 0;
-    for (int32_t i = 0; i < current_window->dot_offset; ++i) {
-        int c = static_cast<unsigned char>(line->text[i]);
+    for (int32_t i = 0; i < point; i = next_char_offset(text, i)) {
+        int c = static_cast<unsigned char>(text[i]);
         if (leading_only && c != ' ' && c != '\t') break;
-        column = next_column(column, c);
+        column = column_after(text, i, column);
     }
     return column;
 }
 
 int set_column(int column)
 {
-    const Line *line = current_window->dot_line;
+    std::string_view text = line_view(current_window->dot_line);
+    const auto end = static_cast<int32_t>(text.size());
     int reached = 0;
     int32_t offset = 0;
-    while (reached < column && offset < line->used)
-        reached = next_column(reached, static_cast<unsigned char>(line->text[offset++]));
+    while (reached < column && offset < end) {
+        reached = column_after(text, offset, reached);
+        offset = next_char_offset(text, offset);
+    }
     current_window->dot_offset = offset;
     return reached >= column ? TRUE : FALSE;
 }
@@ -47,14 +51,7 @@ int current_line_number()
 
 int32_t goal_offset(const Line *line)
 {
-    int column = 0;
-    int32_t offset = 0;
-    for (; offset < line->used; ++offset) {
-        int after = next_column(column, static_cast<unsigned char>(line->text[offset]));
-        if (after > goal_column) break;
-        column = after;
-    }
-    return offset;
+    return offset_at_column(line_view(line), goal_column);
 }
 
 int byte_at_point()

@@ -10,7 +10,7 @@ int delete_next_character(int f, int n)
     if (in_view_mode()) return refuse_in_view_mode();
     if (n < 0) return delete_previous_character(f, negate_count(n));
     if (f) kill_start();
-    return delete_chars(n, f ? TRUE : FALSE);
+    return delete_chars(bytes_of_next_characters(n), f ? TRUE : FALSE);
 }
 
 int delete_previous_character(int f, int n)
@@ -20,7 +20,7 @@ int delete_previous_character(int f, int n)
     int status = backward_character(f, n);
     if (status != TRUE) return status;
     if (f) kill_start();
-    return delete_chars(n, f ? TRUE : FALSE);
+    return delete_chars(bytes_of_next_characters(n), f ? TRUE : FALSE);
 }
 
 int delete_blank_lines(int f, int n)

@@ -2,6 +2,8 @@
 // motion commands.
 #pragma once
 
+#include <string_view>
+
 #include "core/globals.hpp"
 
 extern int page_overlap;  // lines kept on screen by paging on a scrolling terminal ($overlap)
@@ -15,6 +17,18 @@ int next_column(int column, int byte);
 // The display column after the character at `offset` of `line` when it
 // starts at `column` (a whole character: a wide one takes two).
 int next_column_at(int column, const Line *line, int32_t offset);
+
+// The text of a line, for the character module.
+inline std::string_view line_view(const Line *line) { return {line->text, static_cast<size_t>(line->used)}; }
+
+// One character step of point (a line end is one character of one byte):
+// the bytes passed over, 0 at an end of the buffer.
+int32_t step_point_forward();
+int32_t step_point_backward();
+// The bytes that the next n characters from point take, a line end counting
+// as one; past the end of the buffer each missing character counts one, so
+// that deleting that many bytes fails there as deleting n bytes would.
+int32_t bytes_of_next_characters(int32_t n);
 
 // Display column of point; with leading_only, of the first byte that is not
 // a space or tab when that comes before point (the indentation's width).

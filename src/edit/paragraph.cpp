@@ -1,6 +1,7 @@
 // next-paragraph and previous-paragraph. A paragraph ends at an empty line
 // or before an indented line (only at an empty line while justifying).
 #include "command/commands.hpp"
+#include "core/chars.hpp"
 #include "edit/motion.hpp"
 #include "edit/word.hpp"
 
@@ -12,7 +13,7 @@ bool word_at_point()
 {
     const Window *w = current_window;
     if (w->dot_offset >= w->dot_line->used) return false;
-    return is_word_char(static_cast<unsigned char>(w->dot_line->text[w->dot_offset]));
+    return char_in_word(line_view(w->dot_line), w->dot_offset);
 }
 
 // True when `line` carries on the paragraph of the line above it.

@@ -3,35 +3,28 @@
 #include "command/commands.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
+#include "edit/case_change.hpp"
 #include "edit/motion.hpp"
 #include "edit/word.hpp"
 
 namespace {
 
-// Replaces the byte at point by its image under `map`, giving the change
-// notice only when the byte changes.
-void map_byte_at_point(int (*map)(int))
-{
-    Window *w = current_window;
-    auto c = static_cast<unsigned char>(w->dot_line->text[w->dot_offset]);
-    int mapped = map(c);
-    if (mapped == c) return;
-    mark_changed(WINDOW_HARD);
-    change_byte(w->dot_line, w->dot_offset, static_cast<char>(mapped));
-}
+using CaseMap = CaseChange (*)(std::string_view text, int32_t offset);
 
-// For each of n words: skips to the word, maps its first byte with `first`
-// and the rest with `rest`; point ends after the last word.
-int map_words(int n, int (*first)(int), int (*rest)(int))
+// For each of n words: skips to the word, changes the first code point of
+// its first character with `first` and of the others with `rest` (the marks
+// that follow a base stay as they are); point ends after the last word.
+int map_words(int n, CaseMap first, CaseMap rest)
 {
     if (in_view_mode()) return refuse_in_view_mode();
     if (n < 0) return FALSE;
     while (n-- > 0) {
         while (!point_in_word())
             if (!step_forward()) return FALSE;
-        int (*map)(int) = first;
+        CaseMap map = first;
         while (point_in_word()) {
-            map_byte_at_point(map);
+            const Window *w = current_window;
+            if (apply_case_change(map(line_view(w->dot_line), w->dot_offset)) != TRUE) return FALSE;
             map = rest;
             if (!step_forward()) return FALSE;
         }
@@ -41,8 +34,8 @@ int map_words(int n, int (*first)(int), int (*rest)(int))
 
 }  // namespace
 
-int case_word_upper(int f, int n) { return map_words(n, upper_case_of, upper_case_of); }
+int case_word_upper(int f, int n) { return map_words(n, char_upper, char_upper); }
 
-int case_word_lower(int f, int n) { return map_words(n, lower_case_of, lower_case_of); }
+int case_word_lower(int f, int n) { return map_words(n, char_lower, char_lower); }
 
-int case_word_capitalize(int f, int n) { return map_words(n, upper_case_of, lower_case_of); }
+int case_word_capitalize(int f, int n) { return map_words(n, char_upper, char_lower); }

@@ -8,15 +8,15 @@
 
 namespace {
 
-// Counts the characters that forward steps pass over.
+// Counts the bytes that forward steps pass over (a line end counts one).
 struct ForwardScan {
     int32_t passed = 0;
 
     bool step()
     {
-        if (!step_forward()) return false;
-        ++passed;
-        return true;
+        int32_t bytes = step_point_forward();
+        passed += bytes;
+        return bytes != 0;
     }
     // Steps while `keep_going` holds; false when a step fails.
     bool skip_while(bool (*keep_going)())
@@ -73,25 +73,24 @@ int delete_previous_word(int f, int n)
     if (in_view_mode()) return refuse_in_view_mode();
     if (n <= 0) return FALSE;
     kill_start();
-    if (!step_back()) return FALSE;
-    int32_t passed = 1;
+    int32_t passed = step_point_backward();
+    if (passed == 0) return FALSE;
     bool at_buffer_start = false;
     while (n-- > 0 && !at_buffer_start) {
         while (!point_in_word()) {
-            if (!step_back()) return FALSE;
-            ++passed;
+            int32_t bytes = step_point_backward();
+            if (bytes == 0) return FALSE;
+            passed += bytes;
         }
         while (point_in_word()) {
-            if (!step_back()) {
+            int32_t bytes = step_point_backward();
+            if (bytes == 0) {
                 at_buffer_start = true;
                 break;
             }
-            ++passed;
+            passed += bytes;
         }
     }
-    if (!at_buffer_start) {
-        step_forward();
-        --passed;
-    }
+    if (!at_buffer_start) passed -= step_point_forward();
     return delete_chars(passed, TRUE);
 }

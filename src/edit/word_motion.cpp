@@ -1,13 +1,15 @@
 // Moving by words: next-word and previous-word, and the character steps the
 // word commands are built from.
 #include "command/commands.hpp"
+#include "core/chars.hpp"
+#include "edit/motion.hpp"
 #include "edit/word.hpp"
 
 bool point_in_word()
 {
     const Window *w = current_window;
     if (w->dot_offset >= w->dot_line->used) return false;
-    return is_word_char(static_cast<unsigned char>(w->dot_line->text[w->dot_offset]));
+    return char_in_word(line_view(w->dot_line), w->dot_offset);
 }
 
 bool step_forward() { return forward_character(FALSE, 1) == TRUE; }

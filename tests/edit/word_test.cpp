@@ -5,6 +5,7 @@
 #include <string>
 
 #include "command/commands.hpp"
+#include "core/chars.hpp"
 #include "core/kill_buffer.hpp"
 #include "display/terminal.hpp"
 #include "edit/motion.hpp"
@@ -55,12 +56,17 @@ std::ostream &operator<<(std::ostream &out, const Position &p)
 
 Position point() { return {point_line_number(), current_window->dot_offset}; }
 
-TEST(WordChar, ClassifiesBytes)
+TEST(WordChar, ClassifiesBytesUnderTheCLocale)
 {
+    set_utf8_text(false);
+    auto in_word = [](int c) {
+        char byte = static_cast<char>(c);
+        return char_in_word(std::string_view(&byte, 1), 0);
+    };
     for (int c : {0x41, 0x5A, 0x5B, 0x5C, 0x5D, 0x61, 0x7A, 0x7B, 0x7C, 0x7D, 0x30, 0x39, 0xC0, 0xE9, 0xFF})
-        EXPECT_TRUE(is_word_char(c)) << c;
+        EXPECT_TRUE(in_word(c)) << c;
     for (int c : {0x2D, 0x20, 0x09, 0x2E, 0x5F, 0x5E, 0x60, 0x7E, 0x40, 0x7F, 0x80, 0xBF, 0x00})
-        EXPECT_FALSE(is_word_char(c)) << c;
+        EXPECT_FALSE(in_word(c)) << c;
 }
 
 TEST_F(WordTest, WordMotion)
