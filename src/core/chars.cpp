@@ -326,3 +326,15 @@ int encode_utf8(int32_t code, char out[4])
     if (!utf8proc_codepoint_valid(code)) return 0;
     return static_cast<int>(utf8proc_encode_char(code, reinterpret_cast<utf8proc_uint8_t *>(out)));
 }
+
+int32_t code_point_lower(int32_t code)
+{
+    if (!utf8_text || code < 0x80) return code < 0 || code > 0xFF ? code : byte_lower(code);
+    return utf8proc_tolower(code);
+}
+
+int32_t code_point_upper(int32_t code)
+{
+    if (!utf8_text || code < 0x80) return code < 0 || code > 0xFF ? code : byte_upper(code);
+    return utf8proc_toupper(code);
+}

@@ -171,3 +171,10 @@ constexpr int32_t code_point_of_key(int key)  // flags removed
 {
     return key_is_unicode(key) ? ((key >> 13) << 8) | (key & 0xFF) : key & 0xFF;
 }
+
+// ---- Case of a code point ------------------------------------------------------
+
+// Unicode's simple lower and upper case of a code point (itself when it has
+// none); bytes mode uses the byte pairs above.
+int32_t code_point_lower(int32_t code);
+int32_t code_point_upper(int32_t code);

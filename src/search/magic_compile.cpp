@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <vector>
+
+#include "core/chars.hpp"
 #include "display/message.hpp"
+#include "search/scan_support.hpp"
 #include "search/search.hpp"
 
 PatternElement compiled_pattern[TEXT_SIZE];
@@ -30,6 +34,83 @@ void set_class_range(unsigned char *bitmap, unsigned char low, unsigned char hig
 
 }  // namespace
 
+namespace {
+
+// The unit of UTF-8 pattern text at p: a code point, or an invalid byte as
+// next_unit reads it; its bytes go to *length.
+int32_t pattern_unit(const char *p, int32_t *length)
+{
+    std::string_view rest(p, strlen(p));
+    int32_t code = code_point_at(rest, 0, length);
+    if (*length == 0) {
+        *length = 1;
+        return 0;
+    }
+    return code < 0 ? INVALID_UNIT | static_cast<unsigned char>(*p) : code;
+}
+
+// Adds the code points from `low` to `high` to a class of UTF-8 text: the
+// bitmap holds those below 0x100, the ranges the others.
+void add_unit_range(unsigned char *bitmap, std::vector<int32_t> &ranges, int32_t low, int32_t high)
+{
+    for (int32_t c = low; c <= high && c < 0x100; ++c) set_class_bit(bitmap, static_cast<unsigned char>(c));
+    if (high < 0x100) return;
+    ranges.push_back(low < 0x100 ? 0x100 : low);
+    ranges.push_back(high);
+}
+
+bool keep_ranges(PatternElement *element, const std::vector<int32_t> &ranges)
+{
+    if (ranges.empty()) return true;
+    auto *copy = static_cast<int32_t *>(malloc(ranges.size() * sizeof(int32_t)));
+    if (copy == nullptr) return false;
+    memcpy(copy, ranges.data(), ranges.size() * sizeof(int32_t));
+    element->ranges = copy;
+    element->range_count = static_cast<int>(ranges.size() / 2);
+    return true;
+}
+
+// compile_class for UTF-8 text: the members and the ends of ranges are
+// characters, and a range is a range of code points.
+int compile_unit_class(const char **cursor, PatternElement *element, unsigned char *bitmap)
+{
+    std::vector<int32_t> ranges;
+    const char *p = *cursor + 1;
+    if (*p == '^') ++p;
+    if (*p == ']') {
+        *cursor = p;
+        message_write("%%No characters in character class");
+        return FALSE;
+    }
+    if (*p == '\\') ++p;
+    for (bool first = true; *p != '\0'; first = false) {
+        if (!first && *p == ']') break;
+        if (!first && *p == '\\' && p[1] != '\0') ++p;
+        int32_t length = 0;
+        int32_t low = pattern_unit(p, &length);
+        p += length;
+        int32_t high = low;
+        if (*p == '-' && p[1] != ']' && p[1] != '\0') {
+            high = pattern_unit(p + 1, &length);
+            p += 1 + length;
+        }
+        if (low <= high) add_unit_range(bitmap, ranges, low, high);
+    }
+    *cursor = p;
+    if (*p == '\0') {
+        *cursor = p - 1;
+        message_write("%%Character class not ended");
+        return FALSE;
+    }
+    if (!keep_ranges(element, ranges)) {
+        message_write("%%Out of memory");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 int compile_class(const char **cursor, PatternElement *element)
 {
     auto *bitmap = static_cast<unsigned char *>(calloc(CLASS_BITMAP_BYTES, 1));
@@ -43,6 +124,12 @@ int compile_class(const char **cursor, PatternElement *element)
     if (*p == '^') {
         element->type = MC_NOT_CLASS;
         ++p;
+    }
+    if (utf8_text) {
+        if (compile_unit_class(cursor, element, bitmap) == TRUE) return TRUE;
+        free(bitmap);
+        element->bitmap = nullptr;
+        return FALSE;
     }
     if (*p == ']') {
         *cursor = p;
@@ -81,11 +168,15 @@ void discard_compiled_pattern()
 {
     for (PatternElement *e = compiled_pattern; (e->type & 0xFF) != MC_END; ++e) {
         int kind = e->type & 0xFF;
-        if (kind == MC_CLASS || kind == MC_NOT_CLASS) free(e->bitmap);
+        if (kind == MC_CLASS || kind == MC_NOT_CLASS) {
+            free(e->bitmap);
+            free(e->ranges);
+        }
         e->bitmap = nullptr;
+        e->ranges = nullptr;
     }
-    compiled_pattern[0] = PatternElement{MC_END, 0, nullptr};
-    reversed_compiled_pattern[0] = PatternElement{MC_END, 0, nullptr};
+    compiled_pattern[0] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
+    reversed_compiled_pattern[0] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
     compiled_pattern_valid = false;
 }
 
@@ -104,10 +195,19 @@ namespace {
 void build_reversed_pattern(int count)
 {
     for (int i = 0; i < count; ++i) reversed_compiled_pattern[i] = compiled_pattern[count - 1 - i];
-    reversed_compiled_pattern[count] = PatternElement{MC_END, 0, nullptr};
+    reversed_compiled_pattern[count] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
 }
 
-PatternElement literal_element(char c) { return PatternElement{MC_LITERAL, static_cast<uint8_t>(c), nullptr}; }
+// The literal at *cursor: its byte, or with UTF-8 text its whole character
+// (*cursor then moves to the character's last byte).
+PatternElement literal_element(const char **cursor)
+{
+    if (!utf8_text) return PatternElement{MC_LITERAL, static_cast<unsigned char>(**cursor), nullptr, nullptr, 0};
+    int32_t length = 0;
+    int32_t unit = pattern_unit(*cursor, &length);
+    *cursor += length - 1;
+    return PatternElement{MC_LITERAL, unit, nullptr, nullptr, 0};
+}
 
 // Compiles the pattern character at *cursor, other than a closure '*', into
 // e; a class moves *cursor to its ']'. Sets *can_repeat when a '*' after it
@@ -116,7 +216,7 @@ int compile_element(const char **cursor, PatternElement *e, bool *can_repeat)
 {
     const char *p = *cursor;
     *can_repeat = true;
-    *e = PatternElement{MC_END, 0, nullptr};
+    *e = PatternElement{MC_END, 0, nullptr, nullptr, 0};
     switch (*p) {
     case '[':
         if (!compile_class(cursor, e)) return FALSE;
@@ -151,7 +251,8 @@ int compile_element(const char **cursor, PatternElement *e, bool *can_repeat)
         *can_repeat = *p != '\n';
         break;
     }
-    *e = literal_element(*p);
+    *cursor = p;
+    *e = literal_element(cursor);
     return TRUE;
 }
 
@@ -173,17 +274,30 @@ int compile_pattern()
         }
         PatternElement *e = &compiled_pattern[count];
         if (!compile_element(&p, e, &closure_allowed)) {
-            *e = PatternElement{MC_END, 0, nullptr};
+            *e = PatternElement{MC_END, 0, nullptr, nullptr, 0};
             discard_compiled_pattern();
             return FALSE;
         }
         previous = e;
         ++count;
     }
-    compiled_pattern[count] = PatternElement{MC_END, 0, nullptr};
+    compiled_pattern[count] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
     build_reversed_pattern(count);
     velmo::strncpy(compiled_pattern_source, search_pattern, TEXT_SIZE - 1);
     compiled_pattern_valid = true;
+    return TRUE;
+}
+
+int compile_literal_units(PatternElement *forward, PatternElement *reverse)
+{
+    int count = 0;
+    for (const char *p = search_pattern; *p != '\0'; ++p) {
+        if (count == TEXT_SIZE - 1) return FALSE;
+        forward[count++] = literal_element(&p);
+    }
+    forward[count] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
+    for (int i = 0; i < count; ++i) reverse[i] = forward[count - 1 - i];
+    reverse[count] = forward[count];
     return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // The MAGIC scan: tries the matcher at each position from point, skipping
 // quickly over positions where the pattern's first element cannot match.
+#include "core/chars.hpp"
 #include "search/magic_internal.hpp"
+#include "search/scan_support.hpp"
 #include "search/search.hpp"
 
 namespace {
@@ -21,7 +23,10 @@ StartFilter make_filter(const PatternElement *elements)
         filter.anchor = kind;
     } else if ((first.type & MC_CLOSURE) == 0 && kind >= MC_LITERAL && kind <= MC_NOT_CLASS) {
         filter.use_bytes = true;
-        for (int c = 0; c < 256; ++c) filter.accepts[c] = element_matches(c, first) != FALSE;
+        // With UTF-8 text only an ASCII byte is a whole character; any byte
+        // from 0x80 up may be part of one the element matches.
+        const int bytes = utf8_text ? 0x80 : 256;
+        for (int c = 0; c < 256; ++c) filter.accepts[c] = c >= bytes || element_matches(c, first) != FALSE;
     }
     return filter;
 }
@@ -97,7 +102,7 @@ int scan_magic(const PatternElement *elements, int direction, int placement)
         match_offset = at.offset;
         match_length = 0;
         TextPosition end = at;
-        if (match_continue(elements, direction, &end)) {
+        if (at_character_boundary(at) && match_continue(elements, direction, &end) && at_character_boundary(end)) {
             const TextPosition &to = ((direction ^ placement) == 1) ? end : at;
             current_window->dot_line = to.line;
             current_window->dot_offset = to.offset;
@@ -108,7 +113,8 @@ int scan_magic(const PatternElement *elements, int direction, int placement)
             at.offset = known_failure_end(at, direction);  // the starts up to there fail too
             if (at_buffer_edge(at, direction)) break;
         }
-        next_char(&at, direction);
+        int bytes;
+        next_unit(&at, direction, &bytes);
     }
     return FALSE;
 }

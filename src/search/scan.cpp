@@ -156,6 +156,12 @@ int32_t find_reverse(const unsigned char *text, int32_t before, const unsigned c
     return i;
 }
 
+// A match of UTF-8 text neither begins nor ends inside a character.
+bool whole_characters(const TextPosition &from, const TextPosition &to)
+{
+    return at_character_boundary(from) && at_character_boundary(to);
+}
+
 int finish_scan(const TextPosition &start, const TextPosition &end, int direction, int placement, int length)
 {
     match_line = start.line;
@@ -178,7 +184,8 @@ int scan_plain_forward(const LiteralScan &s, int placement)
         for (int32_t i = find_forward(s, text, offset, line->used); i < line->used;
              i = find_forward(s, text, i + 1, line->used)) {
             TextPosition end{line, i};
-            if (matches_forward(s, &end)) return finish_scan({line, i}, end, FORWARD, placement, s.length);
+            if (matches_forward(s, &end) && whole_characters({line, i}, end))
+                return finish_scan({line, i}, end, FORWARD, placement, s.length);
         }
         if (line->next == s.header) break;
         TextPosition end{line, line->used};
@@ -201,7 +208,8 @@ int scan_plain_reverse(const LiteralScan &s, int placement)
         const unsigned char *text = reinterpret_cast<const unsigned char *>(line->text);
         for (int32_t i = find_reverse(text, offset, s.fold, first); i >= 0; i = find_reverse(text, i, s.fold, first)) {
             TextPosition end{line, i + 1};
-            if (matches_reverse(s, &end)) return finish_scan({line, i + 1}, end, REVERSE, placement, s.length);
+            if (matches_reverse(s, &end) && whole_characters({line, i + 1}, end))
+                return finish_scan({line, i + 1}, end, REVERSE, placement, s.length);
         }
         if (line->prev == s.header) break;
         TextPosition end{line, 0};

@@ -46,8 +46,10 @@ constexpr int CLASS_BITMAP_BYTES = 32;
 
 struct PatternElement {
     uint16_t type;            // MC_* kind in the low byte, maybe with MC_CLOSURE
-    uint8_t literal;          // MC_LITERAL: the byte to match
+    int32_t literal;          // MC_LITERAL: the byte (with UTF-8 text, the code point) to match
     unsigned char *bitmap;    // MC_CLASS, MC_NOT_CLASS: 256-bit class bitmap (owned by the forward array)
+    int32_t *ranges;          // classes of UTF-8 text: pairs of code points from 0x100 up, low and high (owned)
+    int range_count;          // pairs in ranges
 };
 
 struct ReplacementElement {
@@ -105,6 +107,10 @@ void discard_compiled_replacement();
 int scan_magic(const PatternElement *elements, int direction, int placement);
 int match_at(const PatternElement *elements, int direction, TextPosition *position);
 int element_matches(int ch, const PatternElement &element);
+// With UTF-8 text and EXACT off, a literal pattern with letters beyond ASCII
+// is matched by code point through these elements (and their reverse),
+// compiled from search_pattern; FALSE when the pattern is too long.
+int compile_literal_units(PatternElement *forward, PatternElement *reverse);
 // Compiles search_pattern (or replace_pattern) when its compiled form is
 // missing or was built from another text. TRUE when the form is current.
 int ensure_pattern_compiled();

@@ -1,5 +1,6 @@
 // Small helpers of the search commands: scanner choice, point motion, bell.
 #include "display/terminal.hpp"
+#include "search/scan_support.hpp"
 #include "search/search_internal.hpp"
 
 bool buffer_is_magic() { return (current_buffer->modes & MODE_MAGIC) != 0; }
@@ -10,9 +11,23 @@ int prepare_pattern()
     return ensure_pattern_compiled();
 }
 
+namespace {
+
+// With UTF-8 text and EXACT off, a literal pattern with letters beyond ASCII
+// is matched by code point, so that "É" finds "é".
+int scan_folding_units(int direction, int placement)
+{
+    static PatternElement forward[TEXT_SIZE], reverse[TEXT_SIZE];
+    if (compile_literal_units(forward, reverse) != TRUE) return FALSE;
+    return scan_magic(direction == FORWARD ? forward : reverse, direction, placement);
+}
+
+}  // namespace
+
 int scan_once(int direction, int placement)
 {
     bool magic = buffer_is_magic() && pattern_is_magic;
+    if (!magic && needs_unit_folding(search_pattern)) return scan_folding_units(direction, placement);
     if (direction == FORWARD)
         return magic ? scan_magic(compiled_pattern, FORWARD, placement) : scan_plain(search_pattern, FORWARD, placement);
     reverse_copy(reversed_pattern, search_pattern);  // keeps step even if search_pattern was set directly
