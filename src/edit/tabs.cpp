@@ -3,6 +3,7 @@
 #include "edit/tabs.hpp"
 
 #include "command/commands.hpp"
+#include "core/chars.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
 #include "edit/motion.hpp"
@@ -90,7 +91,7 @@ int entab_one_line()
         int c = static_cast<unsigned char>(w->dot_line->text[w->dot_offset]);
         if (c == ' ' && !run.open) run = SpaceRun{true, w->dot_offset, column};
         else if (c != ' ' && c != '\t') run.open = false;
-        column = next_column(column, c);
+        column = column_after(line_view(w->dot_line), w->dot_offset, column);
         forward_character(FALSE, 1);
     }
     return TRUE;
