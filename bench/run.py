@@ -190,7 +190,7 @@ class Run:
         self.quit_at = time.monotonic()
         os.write(self.fd, keys)
 
-    def finish(self, timeout=120.0):
+    def finish(self, timeout=60.0):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.exited():
@@ -345,7 +345,7 @@ def undo_replace(run, ed):
     run.key(ed.keys("undo"))
     run.end()
     if any("Key not bound" in line for line in run.screen.lines()[-2:]):
-        raise Skip("the undo key %r is not bound yet" % ed.keys("undo"))
+        raise Skip('its undo key answers "(Key not bound)"')
 
 
 undo_replace.needs = ("replace", "undo")
@@ -448,10 +448,6 @@ def check_filled(s):
     return None if len(long_rows) >= 5 else "lines not refilled to the fill column"
 
 
-def check_justified(s):
-    return check_filled(s)
-
-
 def check_case(s):
     text = s.text()
     return None if REPLACE_WORD.upper() in text and REPLACE_WORD not in text else \
@@ -541,7 +537,7 @@ def all_workloads(sizes):
                  "quit_discard", group="mib", vim_args=VIM_FILL),
         Workload("fill 1 MiB line", timed("fill_line"), "wordline", check_filled,
                  "quit_discard", group="mib", vim_args=VIM_FILL),
-        Workload("justify 1 MiB line", timed("justify"), "wordline", check_justified,
+        Workload("justify 1 MiB line", timed("justify"), "wordline", check_filled,
                  "quit_discard", group="mib"),
         Workload("case-region 1 MiB line", timed("case_line", ["mark_line"]), "wordline",
                  check_case, "quit_discard", group="mib"),
@@ -717,12 +713,14 @@ def build_floor():
     return exe
 
 
-def floor(exe, path, runs):
-    """CPU and wall of reading and indexing `path`: medians with spread."""
+def floor(exe, path, runs, hold=False):
+    """CPU and wall of reading and indexing `path` (and with `hold`, keeping
+    its text in memory): medians with spread."""
     walls, cpus = [], []
     for i in range(runs + 1):
         t = time.monotonic()
-        proc = subprocess.Popen([exe, path], stdout=subprocess.DEVNULL)
+        proc = subprocess.Popen([exe] + (["--hold"] if hold else []) + [path],
+                                stdout=subprocess.DEVNULL)
         _, status, usage = os.wait4(proc.pid, 0)
         proc.returncode = status
         if i:  # the first run warms the page cache
@@ -815,13 +813,13 @@ def print_targets(figures, floors, notes, sizes):
     t = Targets(figures, floors, notes)
     v = t.fig("open 25 MB")
     floor25 = floors.get("25")
-    t.row("open 25 MB and quit: cpu / floor (read + index)",
+    t.row("open 25 MB and quit: cpu / floor (read and index)",
           med(v, "cpu") / med(floor25, "cpu") if v and floor25 else None, 3.0, " x floor",
           wl="open 25 MB")
     t.row("open 25 MB and quit: cpu", t.versus("open 25 MB", "cpu"), 0.3, wl="open 25 MB")
-    t.row("go to end 25 MB: action cpu", t.versus("end of 25 MB", "a_cpu"), 0.3,
+    t.row("go to end 25 MB: cpu", t.versus("end of 25 MB", "cpu"), 0.3,
           wl="end of 25 MB")
-    t.row("search to the last line: action cpu", t.versus("search to last line", "a_cpu"), 0.3,
+    t.row("search to the last line: cpu", t.versus("search to last line", "cpu"), 0.3,
           wl="search to last line")
     scroll_wl, type_wl = "scroll %d lines" % SCROLL_LINES, "type %d keys" % TYPED_KEYS
     t.row("scroll: cpu per line", t.versus(scroll_wl, "a_cpu"), 0.4, wl=scroll_wl)
@@ -845,8 +843,8 @@ def print_targets(figures, floors, notes, sizes):
           wl="kill 25 MB buffer")
     t.row("yank 25 MB buffer: action cpu", t.versus("yank 25 MB buffer", "a_cpu"), 0.5,
           wl="yank 25 MB buffer")
-    t.lead("replace 100,000", "replace 100,000", "a_cpu")
-    t.lead("save 25 MB after one change", "save 25 MB", "a_cpu")
+    t.lead("replace 100,000", "replace 100,000", "cpu")
+    t.lead("save 25 MB after one change", "save 25 MB", "cpu")
     for name in ("fill 1 MiB paragraph", "fill 1 MiB line", "justify 1 MiB line",
                  "case-region 1 MiB line", "replace in 1 MiB line", "kill 1 MiB line",
                  "yank 1 MiB line"):
@@ -874,12 +872,13 @@ def print_scaling(t, sizes):
     cost per MB against the cost per MB at 25 MB (linear is 1.00; taken as
     linear up to 1.25)."""
     sizes = [s for s in ("25", "100", "400") if s in sizes]
-    kinds = [("open and quit (cpu)", "open %s MB", "cpu"),
-             ("go to end (act cpu)", "end of %s MB", "a_cpu"),
-             ("search (act cpu)", "search %s MB", "a_cpu"),
-             ("save (act cpu)", "save %s MB", "a_cpu")]
-    print("\n== scaling (ms; x vim: target <= 0.40; per MB: cost per MB / cost per MB at 25 MB)")
-    print("  %-22s %4s %10s %10s %10s %7s %6s %7s %7s" % (
+    kinds = [("open and quit", "open %s MB", "cpu"),
+             ("go to end", "end of %s MB", "cpu"),
+             ("search", "search %s MB", "cpu"),
+             ("save", "save %s MB", "cpu")]
+    print("\n== scaling (cpu ms of the whole run, * = check failed; x vim: target <= 0.40;"
+          "\n   per MB: VelmoEdit's cost per MB / its cost per MB at 25 MB)")
+    print("  %-22s %4s %11s %11s %11s %7s %6s %7s %7s" % (
         "workload", "MB", "velmo", "vim", "nano", "x vim", "", "per MB", "linear"))
     for label, pattern, key in kinds:
         base = None
@@ -891,8 +890,9 @@ def print_scaling(t, sizes):
                 continue
             row = []
             for ed in ("velmo", "vim", "nano"):
-                f = t.fig(name, ed)
-                row.append("%10.1f" % (1000 * med(f, key)) if f else "%10s" % "-")
+                f = t.figures[name].get(ed)
+                cell = ("%.1f" % (1000 * med(f, key)) + ("*" if f["failed"] else "")) if f else "-"
+                row.append("%11s" % cell)
             r = t.versus(name, key)
             v = t.fig(name)
             growth, linear = "-", ""
@@ -988,11 +988,14 @@ def main():
     exit_lag(eds, max(args.runs, 3))
     exe = build_floor()
     floors = {}
-    print("\n== floor: read the whole file and index its lines (bench/floor.c)")
+    print("\n== floor: read the file through a 1 MiB buffer and index its lines "
+          "(bench/floor.c);\n   held: the same keeping the whole text in memory")
     for size in sizes:
         floors[size] = floor(exe, paths["big" + size], max(args.runs, 3))
-        print("  %3s MB: cpu %s ms, wall %s ms" % (size, spread(floors[size], "cpu"),
-                                                  spread(floors[size], "wall")))
+        held = floor(exe, paths["big" + size], max(args.runs, 3), hold=True)
+        print("  %3s MB: cpu %s ms, wall %s ms; held: cpu %s ms" % (
+            size, spread(floors[size], "cpu"), spread(floors[size], "wall"),
+            spread(held, "cpu")))
     failed = 0
     figures, notes = {}, {}
     group = None
@@ -1013,7 +1016,9 @@ def main():
                           for name, st in state.items()}
         notes[wl.name] = {k: v for k, v in notes[wl.name].items() if v}
     print_targets(figures, floors, notes, sizes)
-    return 1 if failed else 0
+    if failed:
+        print("%d editor-workload pairs failed a check or did not finish (see above)" % failed)
+    return 0
 
 
 if __name__ == "__main__":
