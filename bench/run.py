@@ -876,6 +876,9 @@ def print_scaling(t, sizes):
              ("go to end", "end of %s MB", "cpu"),
              ("search", "search %s MB", "cpu"),
              ("save", "save %s MB", "cpu")]
+    names = [p % z for _, p, _ in kinds for z in sizes] + ["search to last line"]
+    if not any(n in t.figures for n in names):
+        return
     print("\n== scaling (cpu ms of the whole run, * = check failed; x vim: target <= 0.40;"
           "\n   per MB: VelmoEdit's cost per MB / its cost per MB at 25 MB)")
     print("  %-22s %4s %11s %11s %11s %7s %6s %7s %7s" % (
