@@ -859,6 +859,28 @@ def print_targets(figures, floors, notes, sizes):
             "MISS (check failed in %d of %d runs)" % (bv["failed"], bv["n"])))
     t.row("burst: terminal bytes", t.versus(burst_wl, "a_bytes", "nano"), 0.99, " x nano",
           wl=burst_wl)
+    def own_ratio(workload, base, key):
+        a, b = t.fig(workload), t.fig(base)
+        return med(a, key) / med(b, key) if a and b and med(b, key) else None
+
+    # Characters cost little: the UTF-8 locale on ASCII text against the C
+    # locale, and mixed-script UTF-8 text against ASCII text.
+    for what, key, limit in (("open 25 MB", "cpu", 1.10), (scroll_wl, "a_cpu", 1.10),
+                             (type_wl, "a_cpu", 1.10)):
+        wl = "UTF-8 locale: " + what
+        t.row("%s: %s" % (wl, key.replace("a_", "action ")), own_ratio(wl, what, key), limit,
+              " x C locale", wl=wl)
+    for what, key in (("open 25 MB", "cpu"), (scroll_wl, "a_cpu")):
+        wl = "UTF-8 text: " + what
+        t.row("%s: %s" % (wl, key.replace("a_", "action ")), own_ratio(wl, what, key), 1.5,
+              " x ASCII", wl=wl)
+    # Undo of the 100,000 replacements against the replace itself (the
+    # replace run's cpu less that of opening the file).
+    u, r, o = t.fig("undo of replace 100,000"), t.fig("replace 100,000"), t.fig("open 25 MB")
+    replace_cpu = med(r, "cpu") - med(o, "cpu") if r and o else None
+    t.row("undo of replace 100,000: action cpu / replace", med(u, "a_cpu") / replace_cpu
+          if u and replace_cpu and replace_cpu > 0 else None, 1.0, " x replace",
+          wl="undo of replace 100,000")
     print("\n== targets (VelmoEdit, as ratios in this run; cpu is the editor's own)")
     print("\n".join(t.rows))
     print_scaling(t, sizes)
