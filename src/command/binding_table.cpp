@@ -1,14 +1,40 @@
 // The live binding table and lookups by key, by function and by name.
+#include <cstdint>
 #include <cstring>
 
 #include "command/bindings.hpp"
 
 KeyBinding bindings[BINDING_SLOTS];
 
+namespace {
+
+// An index of the live table by key code, so that a key, bound or not, is
+// looked up in a probe or two: open addressing over twice as many places as
+// there are slots, each holding a slot number plus one (0: empty). It is
+// rebuilt whenever a binding is added, moved or removed.
+constexpr unsigned INDEX_PLACES = 2 * BINDING_SLOTS;
+static_assert((INDEX_PLACES & (INDEX_PLACES - 1)) == 0, "the index wraps by masking");
+uint16_t binding_index[INDEX_PLACES];
+
+unsigned index_place(int code) { return (static_cast<uint32_t>(code) * 2654435761u >> 16) & (INDEX_PLACES - 1); }
+
+void rebuild_index()
+{
+    memset(binding_index, 0, sizeof binding_index);
+    for (int i = 0; i < BINDING_SLOTS && bindings[i].function != nullptr; ++i) {
+        unsigned at = index_place(bindings[i].code);
+        while (binding_index[at] != 0) at = (at + 1) & (INDEX_PLACES - 1);
+        binding_index[at] = static_cast<uint16_t>(i + 1);
+    }
+}
+
+}  // namespace
+
 void reset_bindings()
 {
     for (KeyBinding &b : bindings) b = KeyBinding{0, nullptr};
     for (int i = 0; i < default_binding_count && i < BINDING_SLOTS - 1; ++i) bindings[i] = default_bindings[i];
+    rebuild_index();
 }
 
 int binding_count()
@@ -20,8 +46,10 @@ int binding_count()
 
 KeyBinding *find_binding_slot(int code)
 {
-    for (KeyBinding *b = bindings; b < bindings + BINDING_SLOTS && b->function != nullptr; ++b)
-        if (b->code == code) return b;
+    for (unsigned at = index_place(code); binding_index[at] != 0; at = (at + 1) & (INDEX_PLACES - 1)) {
+        KeyBinding *b = &bindings[binding_index[at] - 1];
+        if (b->code == code && b->function != nullptr) return b;
+    }
     return nullptr;
 }
 
@@ -41,6 +69,7 @@ int bind_key(int code, CommandFunction function)
     if (n >= BINDING_SLOTS - 1) return FALSE;
     bindings[n] = KeyBinding{code, function};
     bindings[n + 1] = KeyBinding{0, nullptr};
+    rebuild_index();
     return TRUE;
 }
 
@@ -51,6 +80,7 @@ int unbind(int code)
     KeyBinding *last = bindings + binding_count() - 1;
     *b = *last;
     *last = KeyBinding{0, nullptr};
+    rebuild_index();
     return TRUE;
 }
 
