@@ -260,12 +260,13 @@ void position_from(KnownPosition &known, const KnownPosition &other, const Buffe
 {
     if (known.buffer != b && other.buffer == b) known = other;
     if (known.buffer != b) {
-        long n = 0, at = -1;
-        for (const Line *l = b->header->next; l != b->header; l = l->next) {
-            if (l == line) at = n;
-            ++n;
-        }
-        known = {b, line, at < 0 ? n : at, n};
+        // Counted up to the line, then on to the end for the count.
+        long n = 0;
+        const Line *l = b->header->next;
+        for (; l != b->header && l != line; l = l->next) ++n;
+        long at = n;  // the count when `line` is not one of b's lines
+        for (; l != b->header; l = l->next) ++n;
+        known = {b, line, at, n};
     } else if (known.line != line) {
         known.number = find_number(known, b, line);
         known.line = line;

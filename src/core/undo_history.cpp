@@ -42,6 +42,17 @@ char *put_number(char *out, uint64_t v)
     return out;
 }
 
+// The same, at the end of `out`: the numbers of a place mostly take a byte
+// each, so they go in one at a time.
+inline void append_number(std::string &out, uint64_t v)
+{
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+}
+
 // Empties a pending text, giving back the room of a large one.
 void empty_text(std::string &text)
 {
@@ -81,14 +92,68 @@ void own_texts(UndoHistory *h)
     h->bytes += p.removed.size() + p.inserted.size();
 }
 
+// Whether n bytes at a and b are the same; the texts of most edits are a
+// few bytes, compared here without a call.
+inline bool same_bytes(const char *a, const char *b, size_t n)
+{
+    // Up to 16 bytes: two loads from each end, overlapping when n is short.
+    auto load4 = [](const char *p) {
+        uint32_t v;
+        memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto load8 = [](const char *p) {
+        uint64_t v;
+        memcpy(&v, p, sizeof v);
+        return v;
+    };
+    if (n > 16) return memcmp(a, b, n) == 0;
+    if (n >= 8) return load8(a) == load8(b) && load8(a + n - 8) == load8(b + n - 8);
+    if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    if (n == 0) return true;
+    return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
+}
+
 // Whether the texts are those of the last edit encoded in the step.
 bool repeats_last(const UndoStep &step, std::string_view removed, std::string_view inserted)
 {
     if (step.records.empty() || removed.size() != step.removed_size || inserted.size() != step.inserted_size)
         return false;
     const char *texts = step.records.data() + step.texts_at;
-    return (removed.empty() || memcmp(texts, removed.data(), removed.size()) == 0) &&
-           (inserted.empty() || memcmp(texts + removed.size(), inserted.data(), inserted.size()) == 0);
+    return same_bytes(texts, removed.data(), removed.size()) &&
+           same_bytes(texts + removed.size(), inserted.data(), inserted.size());
+}
+
+// The place of an edit encoded relative to the step's last one.
+inline void append_place(UndoStep &step, UndoPlace place, bool same)
+{
+    append_number(step.records, zigzag(place.line - step.base.line) << 1 | (same ? 1 : 0));
+    append_number(step.records, zigzag(static_cast<int64_t>(place.offset) - step.base.offset));
+    step.base = place;
+}
+
+// A replacement with the texts of the pending one, which repeats the step's
+// last encoded edit, made elsewhere (a replacement repeated along the text):
+// the pending one is encoded by its place alone and the new one takes over.
+// False when the edit is not such a one; it may then merge into the pending.
+bool repeat_pending(UndoHistory *h, UndoPlace at, std::string_view removed, std::string_view inserted)
+{
+    PendingEdit &p = h->pending;
+    if (!p.active || !p.repeats || inserted.empty() || (at.line == p.end.line && at.offset == p.end.offset))
+        return false;
+    UndoStep &step = h->steps.back();
+    if (removed.size() != step.removed_size || inserted.size() != step.inserted_size) return false;
+    const char *texts = step.records.data() + step.texts_at;
+    if (!same_bytes(texts, removed.data(), removed.size()) ||
+        !same_bytes(texts + removed.size(), inserted.data(), inserted.size()))
+        return false;
+    size_t before = step.records.size();
+    append_place(step, p.place, true);
+    h->bytes += step.records.size() - before;
+    p.place = at;
+    const UndoPlace &span = step.inserted_span;
+    p.end = span.line == 0 ? UndoPlace{at.line, at.offset + span.offset} : UndoPlace{at.line + span.line, span.offset};
+    return true;
 }
 
 UndoPlace place_of(const Buffer *b, const Line *line, int32_t offset)
@@ -218,7 +283,21 @@ void close_all()
 
 UndoPlace place_after(UndoPlace from, std::string_view text)
 {
-    if (text.empty() || memchr(text.data(), '\n', text.size()) == nullptr)
+    if (text.size() <= 16) {  // most edits: a typed character, a replaced word
+        long lines = 0;
+        size_t tail = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++lines;
+                tail = 0;
+            } else {
+                ++tail;
+            }
+        }
+        if (lines == 0) return {from.line, from.offset + static_cast<int32_t>(text.size())};
+        return {from.line + lines, static_cast<int32_t>(tail)};
+    }
+    if (memchr(text.data(), '\n', text.size()) == nullptr)
         return {from.line, from.offset + static_cast<int32_t>(text.size())};
     size_t last = text.rfind('\n');
     long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
@@ -244,22 +323,19 @@ void flush_pending(UndoHistory *h)
     // An edit with the texts of the one before (a replacement repeated
     // along the text) stores only its place.
     bool same = p.repeats || repeats_last(step, p.removed, p.inserted);
-    char head[4 * 10];
-    char *end = put_number(head, zigzag(p.place.line - step.base.line) << 1 | (same ? 1 : 0));
-    end = put_number(end, zigzag(static_cast<int64_t>(p.place.offset) - step.base.offset));
+    append_place(step, p.place, same);
     if (!same) {
-        end = put_number(end, p.removed.size());
+        char sizes[2 * 10];
+        char *end = put_number(sizes, p.removed.size());
         end = put_number(end, p.inserted.size());
-    }
-    step.records.append(head, static_cast<size_t>(end - head));
-    if (!same) {
+        step.records.append(sizes, static_cast<size_t>(end - sizes));
         step.texts_at = step.records.size();
         step.removed_size = p.removed.size();
         step.inserted_size = p.inserted.size();
+        step.inserted_span = place_after({}, p.inserted);
         step.records += p.removed;
         step.records += p.inserted;
     }
-    step.base = p.place;
     h->bytes += step.records.size() - before;
     h->bytes -= pending_bytes(p);
     p.active = false;
@@ -372,7 +448,8 @@ void undo_typing(int c)
 UndoSpot undo_spot(const Line *line)
 {
     if (applying || current_buffer == nullptr) return {};
-    UndoHistory *h = history_of(current_buffer);
+    UndoHistory *h = current_buffer->history;
+    if (h == nullptr) h = history_of(current_buffer);
     open_step(h);
     UndoSpot spot;
     spot.history = h;
@@ -387,7 +464,9 @@ void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed,
     if (h->done + 1 < h->steps.size()) drop_redoable(h);
     UndoPlace at{spot.line, offset};
     PendingEdit &p = h->pending;
-    if (!p.active || !merge(h, at, removed, inserted)) {
+    if (repeat_pending(h, at, removed, inserted)) {
+        // encoded without copying a text
+    } else if (!p.active || !merge(h, at, removed, inserted)) {
         flush_pending(h);  // leaves both texts empty
         p.active = true;
         p.place = p.end = at;

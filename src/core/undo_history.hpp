@@ -24,6 +24,7 @@ struct UndoStep {
     UndoPlace base;             // place of the last encoded edit; the next is stored relative to it
     size_t texts_at = 0;        // where the texts of the last encoded edit start in `records`
     size_t removed_size = 0, inserted_size = 0;  // ... and their sizes
+    UndoPlace inserted_span;    // ... and the lines and the last line's length of the inserted text
     unsigned long serial = 0;   // the bracket the step was last open in
     bool typing = false;        // made by typed characters alone
     bool blank_last = false;    // ... and the last of them was a blank
