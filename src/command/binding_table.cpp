@@ -10,22 +10,37 @@ namespace {
 
 // An index of the live table by key code, so that a key, bound or not, is
 // looked up in a probe or two: open addressing over twice as many places as
-// there are slots, each holding a slot number plus one (0: empty). It is
-// rebuilt whenever a binding is added, moved or removed.
+// there are slots, each holding a slot number plus one (0: empty). The table
+// is written in place (and by tests directly), so the index keeps a copy of
+// the entries it was built from, up to and with the ending empty one, and
+// is built afresh when the table no longer matches it; the comparison costs
+// far less than a walk along the table.
 constexpr unsigned INDEX_PLACES = 2 * BINDING_SLOTS;
 static_assert((INDEX_PLACES & (INDEX_PLACES - 1)) == 0, "the index wraps by masking");
 uint16_t binding_index[INDEX_PLACES];
+KeyBinding indexed[BINDING_SLOTS];  // the entries the index was built from
+int indexed_entries = -1;           // ... and their number; -1: never built
 
 unsigned index_place(int code) { return (static_cast<uint32_t>(code) * 2654435761u >> 16) & (INDEX_PLACES - 1); }
 
 void rebuild_index()
 {
     memset(binding_index, 0, sizeof binding_index);
-    for (int i = 0; i < BINDING_SLOTS && bindings[i].function != nullptr; ++i) {
+    int i = 0;
+    for (; i < BINDING_SLOTS && bindings[i].function != nullptr; ++i) {
         unsigned at = index_place(bindings[i].code);
         while (binding_index[at] != 0) at = (at + 1) & (INDEX_PLACES - 1);
         binding_index[at] = static_cast<uint16_t>(i + 1);
     }
+    indexed_entries = i < BINDING_SLOTS ? i + 1 : i;
+    memcpy(indexed, bindings, sizeof(KeyBinding) * static_cast<size_t>(indexed_entries));
+}
+
+void keep_index_current()
+{
+    if (indexed_entries < 0 ||
+        memcmp(indexed, bindings, sizeof(KeyBinding) * static_cast<size_t>(indexed_entries)) != 0)
+        rebuild_index();
 }
 
 }  // namespace
@@ -34,7 +49,6 @@ void reset_bindings()
 {
     for (KeyBinding &b : bindings) b = KeyBinding{0, nullptr};
     for (int i = 0; i < default_binding_count && i < BINDING_SLOTS - 1; ++i) bindings[i] = default_bindings[i];
-    rebuild_index();
 }
 
 int binding_count()
@@ -46,6 +60,7 @@ int binding_count()
 
 KeyBinding *find_binding_slot(int code)
 {
+    keep_index_current();
     for (unsigned at = index_place(code); binding_index[at] != 0; at = (at + 1) & (INDEX_PLACES - 1)) {
         KeyBinding *b = &bindings[binding_index[at] - 1];
         if (b->code == code && b->function != nullptr) return b;
@@ -69,7 +84,6 @@ int bind_key(int code, CommandFunction function)
     if (n >= BINDING_SLOTS - 1) return FALSE;
     bindings[n] = KeyBinding{code, function};
     bindings[n + 1] = KeyBinding{0, nullptr};
-    rebuild_index();
     return TRUE;
 }
 
@@ -80,7 +94,6 @@ int unbind(int code)
     KeyBinding *last = bindings + binding_count() - 1;
     *b = *last;
     *last = KeyBinding{0, nullptr};
-    rebuild_index();
     return TRUE;
 }
 

@@ -225,11 +225,9 @@ long find_number(const KnownPosition &known, const Buffer *b, const Line *line)
     if (line == header) return known.count;
     // Edits and redraws mostly move a little way down: look there first.
     const Line *ahead = known.line;
-    long ahead_number = known.number;
-    for (int i = 0; i < 8 && ahead != header; ++i) {
+    for (long k = 1; k <= 8 && ahead != header; ++k) {
         ahead = ahead->next;
-        ++ahead_number;
-        if (ahead == line) return ahead_number;
+        if (ahead == line) return known.number + k;
     }
     const Line *up = known.line, *down = known.line;
     long up_number = known.number, down_number = known.number;

@@ -240,6 +240,11 @@ bool merge(UndoHistory *h, UndoPlace at, std::string_view removed, std::string_v
     PendingEdit &p = h->pending;
     if (at.line == p.end.line && at.offset == p.end.offset) {
         own_texts(h);
+        if (removed.empty() && inserted.size() == 1 && inserted[0] != '\n') {  // a typed character
+            p.inserted.push_back(inserted[0]);
+            ++p.end.offset;
+            return true;
+        }
         if (!removed.empty()) p.removed.append(removed);
         if (!inserted.empty()) {
             p.inserted.append(inserted);

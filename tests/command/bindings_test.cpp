@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -395,6 +396,42 @@ TEST_F(BindingTest, BindingTableFull)
     fake.queue("quick-exit\r\x18\x03");  // ^X^C is bound: rebinding still works
     EXPECT_EQ(bind_to_key(FALSE, 1), TRUE);
     EXPECT_EQ(find_binding(KEY_CTLX | KEY_CONTROL | 'C'), find_command("quick-exit"));
+}
+
+// Lookups stay true to the table through a long mix of bindings added,
+// rebound and removed (removal moves the last binding into the freed slot),
+// up to a full table: every key touched so far is looked up time and again.
+TEST_F(BindingTest, LookupsFollowEveryChangeOfTheTable)
+{
+    std::vector<std::pair<int, CommandFunction>> expected;  // the keys touched and their commands
+    for (int i = 0; i < default_binding_count; ++i)
+        expected.emplace_back(default_bindings[i].code, default_bindings[i].function);
+    const CommandFunction commands[] = {nop, find_command("quick-exit"), find_command("undo")};
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 3000; ++round) {
+        int code = static_cast<int>(next() % 0x1000);
+        CommandFunction function = commands[next() % 3];
+        auto known = std::find_if(expected.begin(), expected.end(), [code](const auto &e) { return e.first == code; });
+        if (next() % 3 == 0) {
+            EXPECT_EQ(unbind(code), known != expected.end() && known->second != nullptr ? TRUE : FALSE);
+            if (known != expected.end()) known->second = nullptr;
+        } else if (bind_key(code, function) == TRUE) {
+            if (known == expected.end())
+                expected.emplace_back(code, function);
+            else
+                known->second = function;
+        } else {
+            ASSERT_EQ(binding_count(), BINDING_SLOTS - 1) << "only a full table refuses a binding";
+            ASSERT_TRUE(known == expected.end() || known->second == nullptr);
+        }
+        if (round % 50 != 0) continue;
+        for (const auto &[key, command] : expected) ASSERT_EQ(find_binding(key), command) << "key " << key;
+    }
+    for (const auto &[key, command] : expected) EXPECT_EQ(find_binding(key), command) << "key " << key;
+    reset_bindings();
+    for (int i = 0; i < default_binding_count; ++i)
+        EXPECT_EQ(find_binding(default_bindings[i].code), default_bindings[i].function);
 }
 
 TEST_F(BindingTest, UnbindKey)
