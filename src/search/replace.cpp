@@ -163,10 +163,11 @@ int delete_and_insert(int length, const char *text, int magic_allowed)
     bool plain = !(magic_allowed && replacement_is_magic && buffer_is_magic());
     const Window *w = current_window;
     if (plain && text != nullptr && w->dot_line != current_buffer->header &&
-        length <= w->dot_line->used - w->dot_offset && strchr(text, '\n') == nullptr) {
+        length <= w->dot_line->used - w->dot_offset) {
         // The match and its replacement lie on one line: one move of the
-        // rest of the line.
-        return replace_chars(length, text, static_cast<int32_t>(strlen(text)));
+        // rest of the line. One pass finds both a line end and the length.
+        const char *end = strchrnul(text, '\n');
+        if (*end == '\0') return replace_chars(length, text, static_cast<int32_t>(end - text));
     }
     int status = delete_chars(length, FALSE);
     if (status != TRUE) {
