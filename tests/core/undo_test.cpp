@@ -235,13 +235,19 @@ TEST_P(RandomUndoTest, UndoingAndRedoingRetracesEveryState)
         }
     }
     // All the way back, then all the way forward, each in one command.
-    if (m.at > 0) ASSERT_EQ(undo(TRUE, static_cast<int>(m.at)), TRUE);
+    if (m.at > 0) {
+        ASSERT_EQ(undo(TRUE, static_cast<int>(m.at)), TRUE);
+    }
     m.at = 0;
-    if (m.after.size() > 1) EXPECT_EQ(state_now(), m.now_expected(true));
+    if (m.after.size() > 1) {
+        EXPECT_EQ(state_now(), m.now_expected(true));
+    }
     EXPECT_EQ(undo(FALSE, 1), FALSE);
     EXPECT_EQ(message_row(), "(Nothing to undo)");
     size_t total = m.after.size() - 1;
-    if (total > 0) ASSERT_EQ(redo(TRUE, static_cast<int>(total)), TRUE);
+    if (total > 0) {
+        ASSERT_EQ(redo(TRUE, static_cast<int>(total)), TRUE);
+    }
     m.at = total;
     EXPECT_EQ(state_now(), m.now_expected(false));
     EXPECT_EQ(redo(FALSE, 1), FALSE);
