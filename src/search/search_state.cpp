@@ -1,4 +1,6 @@
 // The remembered search state and the small helpers around it.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -77,10 +79,26 @@ int expand_for_display(const char *text, char *destination, int room)
 
 void save_match()
 {
-    free(match_text);
-    match_text = static_cast<char *>(malloc(static_cast<size_t>(match_length) + 1));
-    if (match_text == nullptr) return;
-    TextPosition p{match_line, match_offset};
-    for (int i = 0; i < match_length; ++i) match_text[i] = static_cast<char>(next_char(&p, FORWARD));
+    // The copy's room is kept from match to match: a replace of many matches
+    // allocates once.
+    const auto need = static_cast<size_t>(match_length) + 1;
+    if (match_text == nullptr || malloc_usable_size(match_text) < need) {
+        free(match_text);
+        match_text = static_cast<char *>(malloc(need));
+        if (match_text == nullptr) return;
+    }
+    const Line *line = match_line;
+    int32_t offset = match_offset;
+    for (int copied = 0; copied < match_length;) {
+        int32_t run = line->used - offset;
+        if (run > match_length - copied) run = match_length - copied;
+        memcpy(match_text + copied, line->text + offset, static_cast<size_t>(run));
+        copied += run;
+        if (copied < match_length) {
+            match_text[copied++] = '\n';
+            line = line->next;
+            offset = 0;
+        }
+    }
     match_text[match_length] = '\0';
 }
