@@ -41,6 +41,7 @@ REPLACE_COUNT = 100_000
 SCROLL_LINES = 2000
 TYPED_KEYS = 5000
 TYPED_TEXT = "the quick brown fox jumps over the lazy dog "
+LONG_BYTES = 1 << 20
 
 
 # ---- data ------------------------------------------------------------------
@@ -65,7 +66,39 @@ def make_data():
     if not os.path.exists(long_line):
         with open(long_line, "w") as out:
             out.write(("0123456789abcdef" * 65535) + "0123456789abcxyz\n")
-    return big, long_line
+    paragraph = os.path.join(DATA, "paragraph.txt")
+    if not os.path.exists(paragraph):
+        words = ["lorem", "ipsum.", "dolor", "sit", "amet,", "consectetur", "adipiscing", "elit"]
+        text, i = [], 0
+        size = 0
+        while size < LONG_BYTES:
+            text.append(words[i % len(words)])
+            size += len(text[-1]) + 1
+            i += 1
+        with open(paragraph + ".tmp", "w") as out:
+            out.write(" ".join(text) + "\n")
+        os.rename(paragraph + ".tmp", paragraph)
+    lines = os.path.join(DATA, "paragraph-lines.txt")
+    if not os.path.exists(lines):
+        with open(paragraph) as f:
+            words = f.read().split()
+        with open(lines + ".tmp", "w") as out:
+            for k in range(0, len(words), 7):
+                out.write(" ".join(words[k:k + 7]) + "\n")
+        os.rename(lines + ".tmp", lines)
+    blanks = os.path.join(DATA, "blanks.txt")
+    if not os.path.exists(blanks):
+        with open(blanks + ".tmp", "w") as out:
+            out.write("x\ty" + "\t  ab      cd   \t" * (LONG_BYTES // 18) + " " * 4096 + "\n")
+        os.rename(blanks + ".tmp", blanks)
+    mixed = os.path.join(DATA, "mixed.txt")
+    if not os.path.exists(mixed):
+        with open(mixed + ".tmp", "w") as out:
+            for i in range(2000):
+                out.write("short line %d\n" % i)
+            out.write("0123456789abcdef" * (LONG_BYTES // 16) + "\n")
+        os.rename(mixed + ".tmp", mixed)
+    return big, long_line, paragraph, lines, blanks, mixed
 
 
 # ---- one run of an editor -------------------------------------------------------
@@ -223,6 +256,21 @@ KEYS = {
     "replace": {"velmo": ESC + b"R" + REPLACE_WORD.encode() + ESC + b"done" + ESC,
                 "vim": b":%s/" + REPLACE_WORD.encode() + b"/done/g\r",
                 "nano": CTRL("\\") + REPLACE_WORD.encode() + b"\r" + b"done\r" + b"A"},
+    "fill": {"velmo": ESC + b"Q"},
+    "justify": {"velmo": ESC + b"J"},
+    "upper_region": {"velmo": ESC + b" " + CTRL("E") + CTRL("X") + CTRL("U")},
+    "detab": {"velmo": CTRL("X") + CTRL("A")},
+    "entab": {"velmo": CTRL("X") + CTRL("E")},
+    "trim": {"velmo": CTRL("X") + CTRL("T")},
+    "kill_yank": {"velmo": CTRL("F") + ESC + b" " + CTRL("E") + CTRL("W") + CTRL("Y") + CTRL("A")
+                  + CTRL("Y")},
+    # kills 2000 short lines, then yanks them into the middle of a 1 MiB line
+    "yank_lines": {"velmo": CTRL("U") + b"2000" + CTRL("K") + CTRL("U") + b"100" + CTRL("F") + CTRL("Y")},
+    # one match of the whole line in MAGIC mode
+    "replace_long": {"velmo": CTRL("X") + b"M" + b"magic\r" + ESC + b"R" + b"^.*xyz" + ESC
+                     + b"done" + ESC},
+    "isearch_replay": {"velmo": CTRL("X") + b"S" + b"0123456789abcxyq" + b"\x7f" * 16
+                       + b"abcxyz" + ESC},
     "save": {"velmo": CTRL("X") + CTRL("S"), "vim": ESC + b":w\r", "nano": CTRL("O") + b"\r"},
 }
 
@@ -293,6 +341,17 @@ def replace(run, ed):
     run.end()
 
 
+def long_command(action):
+    """A workload that runs one velmo command on a 1 MiB line or paragraph."""
+    def run_action(run, ed):
+        run.settle()
+        run.begin()
+        run.key(ed.keys(action))
+        run.end()
+    run_action.action = action
+    return run_action
+
+
 def save(run, ed):
     run.settle()
     run.key(ed.keys("insert_mode") + b"x")
@@ -348,6 +407,10 @@ def check_replace(s, path):
     return None if reported else "message line does not report 100000 replacements"
 
 
+def check_done(s, path):
+    return None
+
+
 def check_save(s, path):
     with open(path, "rb") as f:
         head = f.read(16)
@@ -365,6 +428,19 @@ WORKLOADS = [
     ("end of 1 MiB line", long_line, "long", "quit", check_long_line, None),
     ("replace 100,000", replace, "big", "quit_discard", check_replace, None),
     ("save 25 MB", save, "big", "quit", check_save, None),
+    # Commands over a 1 MiB line or paragraph; each should take well under 100 ms.
+    ("fill 1 MiB one-line paragraph", long_command("fill"), "paragraph", "quit_discard", check_done, None),
+    ("fill 1 MiB paragraph of lines", long_command("fill"), "lines", "quit_discard", check_done, None),
+    ("justify 1 MiB paragraph", long_command("justify"), "paragraph", "quit_discard", check_done, None),
+    ("upper-case 1 MiB region", long_command("upper_region"), "long", "quit_discard", check_done, None),
+    ("detab 1 MiB line", long_command("detab"), "blanks", "quit_discard", check_done, None),
+    ("entab 1 MiB line", long_command("entab"), "blanks", "quit_discard", check_done, None),
+    ("trim 1 MiB line", long_command("trim"), "blanks", "quit_discard", check_done, None),
+    ("kill and yank 1 MiB line", long_command("kill_yank"), "long", "quit_discard", check_done, None),
+    ("yank lines into 1 MiB line", long_command("yank_lines"), "mixed", "quit_discard", check_done, None),
+    ("replace 1 MiB match", long_command("replace_long"), "long", "quit_discard", check_done, None),
+    ("isearch replay on 1 MiB line", long_command("isearch_replay"), "long", "quit_discard",
+     check_done, None),
 ]
 
 
@@ -492,6 +568,15 @@ def targets(all_figures):
         print("\n".join(rows))
 
 
+def workload_keys(wl):
+    """The KEYS entries a workload uses, so editors without them are left out."""
+    used = {open_file: [], scroll: ["down"], search: ["search"], typing: ["insert_mode"],
+            long_line: ["end_of_line"], replace: ["replace"], save: ["save", "insert_mode"]}
+    if wl[1] in used:
+        return used[wl[1]] + [wl[3]]
+    return [wl[1].action, wl[3]]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--velmo", default=os.path.join(HERE, "..", "build-release", "velmo"),
@@ -502,8 +587,9 @@ def main():
                         help="first record one run of each editor with perf into bench/data")
     parser.add_argument("--editors", help="comma-separated subset of velmo,vim,nano")
     args = parser.parse_args()
-    big, long_path = make_data()
-    paths = {"big": big, "long": long_path}
+    big, long_path, paragraph, lines, blanks, mixed = make_data()
+    paths = {"big": big, "long": long_path, "paragraph": paragraph, "lines": lines,
+             "blanks": blanks, "mixed": mixed}
     eds = editors(os.path.abspath(args.velmo))
     if args.editors:
         eds = [e for e in eds if e.name in args.editors.split(",")]
@@ -518,6 +604,8 @@ def main():
             continue
         figures = {}
         for ed in eds:
+            if any(ed.name not in KEYS[k] for k in workload_keys(wl)):
+                continue
             try:
                 figures[ed.name] = measure(ed, wl, paths, args.runs, args.perf)
             except RuntimeError as e:
