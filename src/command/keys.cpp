@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
 #include "core/undo.hpp"
@@ -115,7 +116,14 @@ int get_raw_key()
 {
     if (emergency_mode) return key_to_char(abort_key);  // nobody is at the keyboard
     if (keyboard_macro_state == MACRO_PLAY) {
-        if (hangup_pending) handle_pending_signals();  // a long replay must not hold off the save
+        // A long replay must not hold off the save, and the abort key typed
+        // during it ends it, as if it came next in the macro.
+        Interruption stop = pending_interruption();
+        if (stop == Interruption::hang_up) act_on_interruption(stop);
+        if (stop == Interruption::abort_key) {
+            keyboard_macro_state = MACRO_STOP;
+            return key_to_char(abort_key);
+        }
         int c = next_played_key();
         if (c >= 0) return c;
     }

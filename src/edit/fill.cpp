@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "command/commands.hpp"
+#include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
 #include "display/message.hpp"
@@ -81,7 +82,8 @@ OldText old_text(const Line *end_line)
 // Lays out the words from point to the end of the paragraph, each line end
 // read as a blank, breaking before a word that would pass the fill column.
 // `length` is the width already used on point's line.
-void lay_out(const OldText &old, long length, const FillStyle &style, Layout *out)
+// ABORT, with nothing changed, when the work is interrupted.
+int lay_out(const OldText &old, long length, const FillStyle &style, Layout *out)
 {
     const Window *w = current_window;
     *out = Layout{std::string(), length};
@@ -98,12 +100,14 @@ void lay_out(const OldText &old, long length, const FillStyle &style, Layout *ou
                 append_word(*out, std::string_view(line->text + start, static_cast<size_t>(i - start)), first,
                             style);
                 first = false;
+                if (interrupted()) return ABORT;
                 continue;
             }
             if (first) blank_before_first = true;
             ++i;
         }
-        if (line == old.last) return;
+        if (line == old.last) return TRUE;
+        if (interrupted()) return ABORT;
     }
 }
 
@@ -143,7 +147,8 @@ int refill(const Line *end_line, long length, const FillStyle &style)
     if (current_window->dot_line == current_buffer->header) return FALSE;
     OldText old = old_text(end_line);
     Layout layout;
-    lay_out(old, length, style, &layout);
+    int status = lay_out(old, length, style, &layout);
+    if (status != TRUE) return status;
     return put_in(old, layout);
 }
 

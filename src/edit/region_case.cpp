@@ -1,5 +1,6 @@
 // case-region-upper and case-region-lower: only the ASCII letters change.
 #include "command/commands.hpp"
+#include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
 #include "edit/motion.hpp"
@@ -16,12 +17,13 @@ int change_region_case(int (*change)(int))
     Region region;
     if (get_region(&region) != TRUE) return FALSE;
     mark_changed(WINDOW_HARD);
-    walk_region(region, [change](Line *line, int32_t offset) {
-        if (offset < line->used)
-            change_byte(line, offset, static_cast<char>(change(static_cast<unsigned char>(line->text[offset]))));
+    // The abort key typed meanwhile stops it at a line end: the lines before
+    // are changed, the rest not.
+    return walk_region(region, [change](Line *line, int32_t offset) {
+        if (offset == line->used) return interrupted() ? ABORT : TRUE;
+        change_byte(line, offset, static_cast<char>(change(static_cast<unsigned char>(line->text[offset]))));
         return TRUE;
     });
-    return TRUE;
 }
 
 }  // namespace

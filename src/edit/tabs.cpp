@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/commands.hpp"
+#include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
 #include "edit/line_rebuild.hpp"
@@ -22,6 +23,10 @@ int for_each_line(int n, int (*treat)())
     int step = n > 0 ? 1 : -1;
     int status = TRUE;
     while (n != 0) {
+        if (interrupted()) {
+            status = ABORT;
+            break;
+        }
         status = treat();
         if (status != TRUE) break;
         // At either end of the buffer every further pass would treat the

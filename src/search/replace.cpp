@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "command/commands.hpp"
+#include "command/interrupt.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
@@ -196,7 +197,9 @@ int replace_matches(int query, int f, int n)
     run.start_offset = current_window->dot_offset;
     bool stuck = false;
     while ((!f || run.matches < n) && !(line_end_flag && run.on_last_line) && !stuck) {
-        if (scan_once(FORWARD, AT_START) != TRUE) break;
+        int found = scan_once(FORWARD, AT_START);
+        if (found == ABORT) return ABORT;
+        if (found != TRUE) break;
         ++run.matches;
         run.on_last_line = at_last_line();
         if (run.query) {
@@ -207,6 +210,7 @@ int replace_matches(int query, int f, int n)
         }
         status = replace_here(run, &stuck);
         if (status != TRUE) return status;
+        if (interrupted()) return ABORT;
     }
     message_write("%d substitutions", run.substitutions);
     return TRUE;

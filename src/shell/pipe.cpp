@@ -85,7 +85,7 @@ int pipe_command(int f, int n)
     }
     term.flush();
     term.close();
-    run_shell_line(std::string(line) + " >" + shell_quote(output.path));
+    run_filter_line(std::string(line) + " >" + shell_quote(output.path));
     take_terminal_back();
     return show_output(output);
 }
@@ -114,13 +114,14 @@ int filter_buffer(int f, int n)
     memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
     if (status != TRUE) {
         undo_replaced_text(filtered, kept);
+        if (status == ABORT) return ABORT;  // the abort key stopped the write, which said so
         message_write("(Cannot write filter file)");
         return FALSE;
     }
     term.put_char('\n');
     term.flush();
     term.close();
-    run_shell_line(std::string(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path));
+    run_filter_line(std::string(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path));
     take_terminal_back();
     // A smaller terminal may have taken the buffer's window away.
     if (current_buffer != filtered) enter_buffer(filtered);

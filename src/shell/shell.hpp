@@ -24,6 +24,9 @@ std::string shell_quote(const std::string &text);
 // Gives the terminal back around a child: runs `line` through the shell and
 // flushes standard output.
 void run_shell_line(const std::string &line);
+// run_shell_line for a pipe or filter: a hang-up or termination signal
+// during the child's run stops the child and runs the emergency save.
+void run_filter_line(const std::string &line);
 
 // Writes "(End)" and waits for a carriage return or a space.
 void wait_for_end_key();
