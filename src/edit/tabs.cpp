@@ -9,7 +9,7 @@
 #include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
-#include "edit/line_rebuild.hpp"
+#include "core/line_rebuild.hpp"
 #include "edit/motion.hpp"
 
 int insert_indent_step()

@@ -14,27 +14,34 @@
 namespace {
 
 constexpr int MESSAGE_ROW = 23;
-constexpr int PAIRS = 150000;  // "a " pairs on the one line of the file
+constexpr int LINES = 300000;
+constexpr int PAIRS_PER_LINE = 16;
 
-// A line that a replacement of every "a" by "bb" takes many seconds over.
-std::string long_line()
+// A file that a replacement of every "a" by "bb" takes a few seconds over.
+std::string many_pairs()
 {
-    std::string s;
-    for (int i = 0; i < PAIRS; ++i) s += "a ";
-    return s + "\n";
+    std::string line;
+    for (int i = 0; i < PAIRS_PER_LINE; ++i) line += "a ";
+    line += "\n";
+    std::string text;
+    text.reserve(line.size() * LINES);
+    for (int i = 0; i < LINES; ++i) text += line;
+    return text;
 }
 
-// True when `text` is the long line with some of its "a"s replaced by "bb"
-// and others not yet: a whole buffer, caught in the middle of the command.
+// True when `text` is that file with some of its "a"s replaced by "bb" and
+// others not yet: a whole buffer, caught in the middle of the command.
 ::testing::AssertionResult part_replaced(const std::string &text)
 {
-    long as = 0, bs = 0;
+    long as = 0, bs = 0, ends = 0;
     for (char c : text) {
         if (c == 'a') ++as;
         else if (c == 'b') ++bs;
-        else if (c != ' ' && c != '\n') return ::testing::AssertionFailure() << "stray byte " << int(c);
+        else if (c == '\n') ++ends;
+        else if (c != ' ') return ::testing::AssertionFailure() << "stray byte " << int(c);
     }
-    if (bs % 2 != 0 || as + bs / 2 != PAIRS) return ::testing::AssertionFailure() << as << " a, " << bs << " b";
+    if (ends != LINES || bs % 2 != 0 || as + bs / 2 != long(LINES) * PAIRS_PER_LINE)
+        return ::testing::AssertionFailure() << as << " a, " << bs << " b, " << ends << " lines";
     if (as == 0 || bs == 0) return ::testing::AssertionFailure() << "not caught in the middle: " << as << " a left";
     return ::testing::AssertionSuccess();
 }
@@ -57,13 +64,14 @@ TEST(Interrupt, SignalsDuringLongCommandsSaveWithinASecond)
     } cases[] = {
         {"termination during a replace", SIGTERM, "M-Ra<ESC>bb<ESC>", true},
         {"hang-up during a replace", SIGHUP, "M-Ra<ESC>bb<ESC>", true},
+        {"termination during a keyboard macro run many times", SIGTERM, "X^X(^A^E^X)^U99999999^XE", false},
         {"termination while a filter runs", SIGTERM, "X^X#sleep 30<CR>", false},
         {"hang-up while a pipe runs", SIGHUP, "X^X@sleep 30<CR>", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         SessionOptions o;
-        o.files = {{"a.txt", long_line()}};
+        o.files = {{"a.txt", many_pairs()}};
         o.args = {"a.txt"};
         Session s(o);
         ASSERT_TRUE(s.wait_for_text("a a a a", 10000)) << s.screen();
@@ -79,14 +87,14 @@ TEST(Interrupt, SignalsDuringLongCommandsSaveWithinASecond)
         if (c.replaced)
             EXPECT_TRUE(part_replaced(s.read_file("a.txt")));
         else
-            EXPECT_EQ(s.read_file("a.txt"), "X" + long_line());
+            EXPECT_EQ(s.read_file("a.txt"), "X" + many_pairs());
     }
 }
 
 TEST(Interrupt, AbortKeyStopsALongReplace)
 {
     SessionOptions o;
-    o.files = {{"a.txt", long_line()}};
+    o.files = {{"a.txt", many_pairs()}};
     o.args = {"a.txt"};
     Session s(o);
     ASSERT_TRUE(s.wait_for_text("a a a a", 10000)) << s.screen();
@@ -98,7 +106,7 @@ TEST(Interrupt, AbortKeyStopsALongReplace)
     EXPECT_LE(milliseconds_since(start), 1000);
     // The editor goes on with the buffer whole.
     s.keys("^X^S");
-    ASSERT_TRUE(s.wait_for_text("(Wrote 1 line)")) << s.screen();
+    ASSERT_TRUE(s.wait_for_text("(Wrote 300000 lines)")) << s.screen();
     EXPECT_TRUE(part_replaced(s.read_file("a.txt")));
 }
 

@@ -1,5 +1,5 @@
 // Rebuilding part of a line in one deletion and one insertion.
-#include "edit/line_rebuild.hpp"
+#include "core/line_rebuild.hpp"
 
 #include "core/line.hpp"
 
