@@ -269,6 +269,7 @@ KEYS = {
     # one match of the whole line in MAGIC mode
     "replace_long": {"velmo": CTRL("X") + b"M" + b"magic\r" + ESC + b"R" + b"^.*xyz" + ESC
                      + b"done" + ESC},
+    "open_lines": {"velmo": CTRL("U") + b"100" + CTRL("F") + CTRL("U") + b"4000" + CTRL("O")},
     "replace_in_line": {"velmo": ESC + b"R" + b"a" + ESC + b"bb" + ESC},
     "isearch_replay": {"velmo": CTRL("X") + b"S" + b"0123456789abcxyq" + b"\x7f" * 16
                        + b"abcxyz" + ESC},
@@ -440,6 +441,7 @@ WORKLOADS = [
     ("kill and yank 1 MiB line", long_command("kill_yank"), "long", "quit_discard", check_done, None),
     ("yank lines into 1 MiB line", long_command("yank_lines"), "mixed", "quit_discard", check_done, None),
     ("replace 1 MiB match", long_command("replace_long"), "long", "quit_discard", check_done, None),
+    ("open 4000 lines in 1 MiB line", long_command("open_lines"), "long", "quit_discard", check_done, None),
     ("replace 65,536 in 1 MiB line", long_command("replace_in_line"), "long", "quit_discard", check_done, None),
     ("isearch replay on 1 MiB line", long_command("isearch_replay"), "long", "quit_discard",
      check_done, None),
