@@ -1,5 +1,6 @@
 // Long commands give way: a hang-up or termination signal that arrives
-// while one runs leads to the emergency save within a second, and the abort
+// while one runs leads to the emergency save (the rescue files) within a
+// second, and the abort
 // key typed while one runs stops it with the buffer whole.
 #include <gtest/gtest.h>
 
@@ -84,10 +85,12 @@ TEST(Interrupt, SignalsDuringLongCommandsSaveWithinASecond)
         ASSERT_TRUE(s.wait_exit(&status, 5000)) << s.screen();
         EXPECT_LE(milliseconds_since(start), 1000);
         EXPECT_EQ(status, 0);
+        // The changed buffer is rescued beside its file, which is left alone.
+        EXPECT_EQ(s.read_file("a.txt"), many_pairs());
         if (c.replaced)
-            EXPECT_TRUE(part_replaced(s.read_file("a.txt")));
+            EXPECT_TRUE(part_replaced(s.read_file("a.txt.save")));
         else
-            EXPECT_EQ(s.read_file("a.txt"), "X" + many_pairs());
+            EXPECT_EQ(s.read_file("a.txt.save"), "X" + many_pairs());
     }
 }
 
