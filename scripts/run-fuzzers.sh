@@ -4,7 +4,11 @@
 #   run-fuzzers.sh BUILD SECONDS       fuzz each target for SECONDS, one after
 #                                      the other; new inputs go to BUILD/corpus
 #   run-fuzzers.sh --regress BUILD     run each target over its seeds and then
-#                                      fuzz it for a few seconds (make test)
+#                                      fuzz it for a few seconds (make test);
+#                                      the terminal descriptions only replay
+#                                      their seeds, as new damaged descriptions
+#                                      soon reach faults of the terminfo library
+#                                      itself (its reader trusts its compiler)
 #
 # The seeds, and every input that once crashed a target, are kept under
 # tests/fuzz/corpus/<target>/. A crash leaves its input in BUILD/crashes/ and
@@ -31,9 +35,11 @@ for t in "${targets[@]}"; do
     if [ "$regress" = 1 ]; then
         work=$(mktemp -d)  # a few seconds of new inputs are not worth keeping
     fi
-    echo "== $t: ${seconds}s"
+    limit=(-max_total_time="$seconds")
+    [ "$regress" = 1 ] && [ "$t" = fuzz_terminal_description ] && limit=(-runs=0)
+    echo "== $t: ${limit[*]}"
     if ! ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 "$build/tests/fuzz/$t" \
-            -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+            "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
             -print_final_stats=1 -artifact_prefix="$build/crashes/$t-" "$work" "$seeds" \
             > "$build/$t.log" 2>&1; then
         failed+=("$t")

@@ -1,4 +1,4 @@
-// Rebuilding part of a line in one deletion and one insertion.
+// Rebuilding part of a line in one edit.
 #include "core/line_rebuild.hpp"
 
 #include "core/line.hpp"
@@ -25,8 +25,7 @@ std::vector<HeldPosition> hold_positions(Line *line)
 int rebuild_span(int32_t offset, int32_t length, std::string_view text, const std::vector<HeldPosition> &held)
 {
     current_window->dot_offset = offset;
-    if (length > 0 && delete_chars(length, FALSE) != TRUE) return FALSE;
-    if (!text.empty() && insert_bytes(text.data(), static_cast<int32_t>(text.size())) != TRUE) return FALSE;
+    if (replace_chars(length, text.data(), static_cast<int32_t>(text.size())) != TRUE) return FALSE;
     Line *line = current_window->dot_line;  // the insertion may have moved the text to a larger record
     for (const HeldPosition &p : held) {
         *p.line = line;

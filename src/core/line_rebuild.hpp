@@ -1,6 +1,6 @@
-// Rebuilding part of a line in one piece: the old bytes go in one deletion
-// and the new in one insertion, and the points and marks of every window on
-// the line are put back where the caller maps them.
+// Rebuilding part of a line in one piece: the old bytes are replaced by the
+// new in one edit, and the points and marks of every window on the line are
+// put back where the caller maps them.
 #pragma once
 
 #include <string_view>

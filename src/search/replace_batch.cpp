@@ -1,50 +1,28 @@
-// The batch of replacements on one line: the new text of the span from the
-// first match to the end of the last, built as the matches are found and put
-// in with one deletion and one insertion.
+// The batch of replacements on one line, put in with one rebuild of the
+// line (replace_pieces) when the replace moves on to another line or ends.
 #include "search/replace_batch.hpp"
 
 #include <string>
 #include <vector>
 
 #include "core/globals.hpp"
-#include "core/line_rebuild.hpp"
+#include "core/line.hpp"
 
 namespace {
 
-// One replaced match: where it was in the old text, where its replacement
-// lies in the new text of the span.
+// One replaced match, at its place in the old text.
 struct Piece {
     int32_t old_start;
-    int32_t old_end;
-    int32_t new_start;
-    int32_t new_end;
+    int32_t length;
+    size_t text_at;  // its replacement in Batch::texts
+    size_t text_size;
 };
 
 struct Batch {
     Line *line = nullptr;  // the line; null when nothing is gathered
-    std::string text;      // the new text of the span
+    std::string texts;     // the replacements, one after the other
     std::vector<Piece> pieces;
 } batch;
-
-// Where an old offset of the line goes. A position inside a match, or at
-// either edge of it, ends at the start of its replacement, as a deletion
-// followed by an insertion leaves it; point, after the last match, ends
-// after its replacement.
-int32_t new_offset(int32_t old, bool is_point)
-{
-    const Piece &first = batch.pieces.front(), &last = batch.pieces.back();
-    const int32_t start = first.old_start;
-    if (is_point && old >= last.old_end) return start + last.new_end + (old - last.old_end);
-    if (old <= start) return old;
-    int32_t before_old = start, before_new = 0;  // the end of the piece before
-    for (const Piece &p : batch.pieces) {
-        if (old < p.old_start) break;
-        if (old <= p.old_end) return start + p.new_start;
-        before_old = p.old_end;
-        before_new = p.new_end;
-    }
-    return start + before_new + (old - before_old);
-}
 
 }  // namespace
 
@@ -60,33 +38,33 @@ int batch_add(int32_t length, std::string_view replacement)
 {
     Window *w = current_window;
     if (batch.line != nullptr && batch.line != w->dot_line && batch_flush() != TRUE) return FALSE;
-    const int32_t at = w->dot_offset;
-    if (batch.line == nullptr) {
-        batch.line = w->dot_line;
-    } else {
-        const int32_t end = batch.pieces.back().old_end;
-        batch.text.append(batch.line->text + end, static_cast<size_t>(at - end));
-    }
-    const auto new_start = static_cast<int32_t>(batch.text.size());
-    batch.text += replacement;
-    batch.pieces.push_back(Piece{at, at + length, new_start, static_cast<int32_t>(batch.text.size())});
-    w->dot_offset = at + length;
+    batch.line = w->dot_line;
+    batch.pieces.push_back(Piece{w->dot_offset, length, batch.texts.size(), replacement.size()});
+    batch.texts += replacement;
+    w->dot_offset += length;
     return TRUE;
 }
 
 int batch_flush()
 {
     if (batch.line == nullptr) return TRUE;
+    std::vector<LinePiece> pieces;
+    pieces.reserve(batch.pieces.size());
+    int64_t shift = 0;  // what the pieces before have added to the line
+    for (const Piece &p : batch.pieces) {
+        std::string_view text(batch.texts.data() + p.text_at, p.text_size);
+        pieces.push_back(LinePiece{static_cast<int32_t>(p.old_start + shift), p.length, text});
+        shift += static_cast<int64_t>(p.text_size) - p.length;
+    }
     Window *w = current_window;
     Line *point_line = w->dot_line;
-    int32_t point_offset = w->dot_offset;
+    int32_t point_offset = w->dot_offset;  // in the old text when on the batch's line
     w->dot_line = batch.line;
-    std::vector<HeldPosition> held = hold_positions(batch.line);
-    for (HeldPosition &p : held) p.new_offset = new_offset(p.old_offset, false);
-    if (point_line == batch.line) point_offset = new_offset(point_offset, true);
-    const int32_t start = batch.pieces.front().old_start;
-    int status = rebuild_span(start, batch.pieces.back().old_end - start, batch.text, held);
-    if (point_line == batch.line) point_line = w->dot_line;  // the rebuilt record
+    int status = replace_pieces(pieces.data(), pieces.size());
+    if (status == TRUE && point_line == batch.line) {
+        point_line = w->dot_line;  // the rebuilt record
+        point_offset = static_cast<int32_t>(point_offset + shift);
+    }
     w->dot_line = point_line;
     w->dot_offset = point_offset;
     batch = Batch{};

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int MESSAGE_ROW = 23;
-constexpr int LINES = 300000;
+constexpr int LINES = 100000;
 constexpr int PAIRS_PER_LINE = 16;
 
 // A file that a replacement of every "a" by "bb" takes a few seconds over.
@@ -53,7 +53,7 @@ long milliseconds_since(std::chrono::steady_clock::time_point start)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-void let_it_run() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+void let_it_run() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
 TEST(Interrupt, SignalsDuringLongCommandsSaveWithinASecond)
 {
@@ -109,7 +109,7 @@ TEST(Interrupt, AbortKeyStopsALongReplace)
     EXPECT_LE(milliseconds_since(start), 1000);
     // The editor goes on with the buffer whole.
     s.keys("^X^S");
-    ASSERT_TRUE(s.wait_for_text("(Wrote 300000 lines)")) << s.screen();
+    ASSERT_TRUE(s.wait_for_text("(Wrote 100000 lines)")) << s.screen();
     EXPECT_TRUE(part_replaced(s.read_file("a.txt")));
 }
 

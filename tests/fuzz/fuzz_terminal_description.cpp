@@ -70,6 +70,9 @@ std::string compiled_entry(std::string_view input, const std::string &name)
         table += piece;
         table += '\0';
     }
+    // The library's own compiler never writes an empty string table, and its
+    // reader misreads one.
+    if (table.empty()) table += '\0';
     std::string out;
     for (unsigned v : {0432u, static_cast<unsigned>(names.size() + 1), static_cast<unsigned>(booleans),
                        static_cast<unsigned>(numbers), static_cast<unsigned>(strings),
