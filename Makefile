@@ -3,17 +3,22 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 RELEASE := build-release
+FUZZ := build-fuzz
+FUZZ_SECONDS ?= 60
 ARGS ?=
 # `make install` puts the editor under PREFIX (below DESTDIR when that is set).
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build release run debug-run test bench install deb clean
+.PHONY: all deps fuzz-deps build fuzz-build release run debug-run test fuzz bench install deb clean
 
 all: build
 
 deps:
 	@bash scripts/ensure-deps.sh
+
+fuzz-deps:
+	@bash scripts/ensure-deps.sh --fuzz
 
 # The sanitizer build, for the tests.
 $(BUILD)/CMakeCache.txt: | deps
@@ -35,8 +40,21 @@ run: release
 debug-run: build
 	ASAN_OPTIONS=detect_leaks=0 ./$(BUILD)/velmo $(ARGS)
 
-test: build
+test: build fuzz-build
 	cd $(BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest -j $(JOBS) --output-on-failure --timeout 300
+	bash scripts/run-fuzzers.sh --regress $(FUZZ)
+
+# The libFuzzer targets, in their own clang build.
+$(FUZZ)/CMakeCache.txt: | fuzz-deps
+	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DVELMO_FUZZ=ON -DVELMO_TESTS=OFF \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+fuzz-build: fuzz-deps $(FUZZ)/CMakeCache.txt
+	cmake --build $(FUZZ) -j $(JOBS)
+
+# Fuzzes each target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600).
+fuzz: fuzz-build
+	bash scripts/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
 bench: deps $(RELEASE)/CMakeCache.txt
 	@bash scripts/ensure-deps.sh --bench
@@ -52,4 +70,4 @@ deb: release
 	cp $(RELEASE)/package/velmo_*.deb .
 
 clean:
-	rm -rf $(BUILD) $(RELEASE)
+	rm -rf $(BUILD) $(RELEASE) $(FUZZ)

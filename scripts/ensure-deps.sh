@@ -20,6 +20,10 @@ done
 if [ "${1:-}" = "--bench" ]; then
     packages+=(python3 vim nano)
 fi
+# The fuzz targets are built with clang and its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

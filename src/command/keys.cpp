@@ -5,6 +5,7 @@
 #include <deque>
 #include <iterator>
 
+#include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/chars.hpp"
 #include "core/globals.hpp"
@@ -211,7 +212,14 @@ int get_raw_key()
         return c;
     }
     if (keyboard_macro_state == MACRO_PLAY) {
-        if (hangup_pending) handle_pending_signals();  // a long replay must not hold off the save
+        // A long replay must not hold off the save, and the abort key typed
+        // during it ends it, as if it came next in the macro.
+        Interruption stop = pending_interruption();
+        if (stop == Interruption::hang_up) act_on_interruption(stop);
+        if (stop == Interruption::abort_key) {
+            keyboard_macro_state = MACRO_STOP;
+            return key_to_char(abort_key);
+        }
         int c = next_played_key();
         if (c >= 0) return c;
     }

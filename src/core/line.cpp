@@ -426,6 +426,76 @@ int replace_chars(int32_t n, const char *bytes, int32_t m)
     return TRUE;
 }
 
+int replace_pieces(const LinePiece *pieces, size_t count)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    if (count == 0) return TRUE;
+    Line *line = current_window->dot_line;
+    if (line == current_buffer->header) return FALSE;
+    // The new text, and each piece's place in the old.
+    std::string text;
+    text.reserve(static_cast<size_t>(line->used));
+    int32_t from = 0;  // old offset copied up to
+    int64_t shift = 0;  // new offset less old offset after the pieces so far
+    for (size_t i = 0; i < count; ++i) {
+        int64_t old_offset = pieces[i].offset - shift;
+        if (old_offset < from || pieces[i].length < 0 || old_offset + pieces[i].length > line->used) return FALSE;
+        text.append(line->text + from, static_cast<size_t>(old_offset - from));
+        text += pieces[i].text;
+        from = static_cast<int32_t>(old_offset + pieces[i].length);
+        shift += static_cast<int64_t>(pieces[i].text.size()) - pieces[i].length;
+    }
+    text.append(line->text + from, static_cast<size_t>(line->used - from));
+    if (text.size() > static_cast<size_t>(LINE_MAX_BYTES)) return refuse_too_long();
+    UndoStepScope step;
+    UndoSpot spot = undo_spot(line);
+    mark_changed(WINDOW_EDIT);
+    shift = 0;
+    for (size_t i = 0; i < count; ++i) {
+        int64_t old_offset = pieces[i].offset - shift;
+        undo_record(spot, pieces[i].offset,
+                    std::string_view(line->text + old_offset, static_cast<size_t>(pieces[i].length)), pieces[i].text);
+        shift += static_cast<int64_t>(pieces[i].text.size()) - pieces[i].length;
+    }
+    const auto used = static_cast<int32_t>(text.size());
+    Line *result = line;
+    if (used > line->size) {
+        result = make_line(used, grown_capacity(used));
+        if (result == nullptr) return FALSE;
+    }
+    memcpy(result->text, text.data(), text.size());
+    result->used = used;
+    if (result != line) link_in_place_of(result, line);
+    // Each piece moves the places as replace_chars does: one within its
+    // bytes goes to its start, one after them moves with the text.
+    auto adjust = [&](int32_t &offset) {
+        for (size_t i = 0; i < count; ++i) {
+            const LinePiece &p = pieces[i];
+            if (offset > p.offset + p.length)
+                offset += static_cast<int32_t>(p.text.size()) - p.length;
+            else if (offset > p.offset)
+                offset = p.offset;
+        }
+    };
+    const LinePiece &last = pieces[count - 1];
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->top_line == line) w->top_line = result;
+        if (w->dot_line == line) {
+            w->dot_line = result;
+            if (w == current_window)
+                w->dot_offset = last.offset + static_cast<int32_t>(last.text.size());
+            else
+                adjust(w->dot_offset);
+        }
+        if (w->mark_line == line) {
+            w->mark_line = result;
+            adjust(w->mark_offset);
+        }
+    }
+    if (result != line) free(line);
+    return TRUE;
+}
+
 int split_line()
 {
     if (in_view_mode()) return refuse_in_view_mode();

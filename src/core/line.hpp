@@ -3,6 +3,8 @@
 // point, mark and top line of every window on the same text.
 #pragma once
 
+#include <string_view>
+
 #include "core/globals.hpp"
 
 // Longest line text the editor keeps; an insertion past it is refused.
@@ -30,6 +32,16 @@ int insert_bytes(const char *bytes, int32_t n);  // n bytes (no line ends) at po
 // line ends); point ends after them. As delete_chars then insert_bytes, in
 // one move of the rest of the line.
 int replace_chars(int32_t n, const char *bytes, int32_t m);
+// Several replacements along point's line at once: each piece's bytes at
+// `offset` (of the line as the pieces before it have left it) give way to
+// `text` (no line ends). The same as replace_chars for each piece in order,
+// positions and the undo history included, but the line is rebuilt once.
+struct LinePiece {
+    int32_t offset;
+    int32_t length;
+    std::string_view text;
+};
+int replace_pieces(const LinePiece *pieces, size_t count);
 int split_line();
 int delete_chars(int32_t n, int kill);
 int join_lines();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <poll.h>
 #include <termcap.h>
 #include <unistd.h>
@@ -294,7 +295,12 @@ void tc_open()
     const char *name = getenv("TERM");
     if (name == nullptr) startup_failure("Environment variable TERM not defined!");
     if (name[0] == '\0') startup_failure("Environment variable TERM is empty!");
-    const char *failure = read_entry(name);
+    // The description is read once: the terminal is opened again after every
+    // shell command, and the library, reading a description anew, frees the
+    // one it held, which some damaged descriptions make it do twice.
+    static std::string read_for;
+    const char *failure = read_for == name ? nullptr : read_entry(name);
+    if (failure == nullptr) read_for = name;
     if (failure == nullptr) failure = choose_size();
     if (failure == nullptr) failure = fetch_capabilities();
     if (failure == incomplete_entry) failure = describe_incomplete(name);

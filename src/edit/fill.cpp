@@ -1,8 +1,10 @@
 // Refilling paragraphs to the fill column: fill-paragraph and
 // justify-paragraph.
 #include <string>
+#include <string_view>
 
 #include "command/commands.hpp"
+#include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
 #include "display/message.hpp"
@@ -17,107 +19,137 @@ struct FillStyle {
     bool period_spaces;  // a word ending in '.' is followed by one more space
 };
 
-// The word being moved from the old text to the new, whole however long.
-struct HeldWord {
-    std::string bytes;
-    bool ends_sentence = false;  // its last byte is '.'
+// The refilled text, built in one pass over the old: words joined by single
+// spaces, '\n' where a line breaks, and the width used on its last line.
+struct Layout {
+    std::string text;
+    long length;
 };
 
-int insert_bytes(const std::string &bytes)
+void append_word(Layout &out, std::string_view word, bool first, const FillStyle &style)
 {
-    for (char c : bytes)
-        if (insert_chars(1, static_cast<unsigned char>(c)) != TRUE) return FALSE;
-    return TRUE;
-}
-
-// Puts the held word after the new text: on this line when it fits within
-// the fill column, else at the start of a new one.
-int place_word(const HeldWord &word, bool first, const FillStyle &style, long *length)
-{
-    if (first || *length + 1 + static_cast<long>(word.bytes.size()) <= fill_column) {
+    if (first || out.length + 1 + static_cast<long>(word.size()) <= fill_column) {
         if (!first) {
-            if (insert_chars(1, ' ') != TRUE) return FALSE;
-            ++*length;
+            out.text += ' ';
+            ++out.length;
         }
     } else {
-        if (split_line() != TRUE || insert_chars(style.margin, ' ') != TRUE) return FALSE;
-        *length = style.margin;
+        out.text += '\n';
+        out.text.append(static_cast<size_t>(style.margin), ' ');
+        out.length = style.margin;
     }
-    if (insert_bytes(word.bytes) != TRUE) return FALSE;
-    *length += static_cast<long>(word.bytes.size());
-    if (style.period_spaces && word.ends_sentence) {
-        if (insert_chars(1, ' ') != TRUE) return FALSE;
-        ++*length;
+    out.text += word;
+    out.length += static_cast<long>(word.size());
+    if (style.period_spaces && word.back() == '.') {
+        out.text += ' ';
+        ++out.length;
     }
-    return TRUE;
 }
 
 // Before the first word, when blanks were taken between it and text left in
 // front of point (justify starts at the margin, which may fall just after a
 // word), a space keeps the two from running together.
-int keep_apart_from_text_before(long *length)
+void keep_apart_from_text_before(Layout &out)
 {
     const Window *w = current_window;
-    if (w->dot_offset == 0) return TRUE;
+    if (w->dot_offset == 0) return;
     char before = w->dot_line->text[w->dot_offset - 1];
-    if (before == ' ' || before == '\t') return TRUE;
-    if (insert_chars(1, ' ') != TRUE) return FALSE;
-    ++*length;
+    if (before == ' ' || before == '\t') return;
+    out.text += ' ';
+    ++out.length;
+}
+
+// The old text of the paragraph from point: the lines it spans and the bytes
+// from point to the end of its last line, each inner line end counted as one.
+struct OldText {
+    const Line *last;  // its last line
+    long long span;
+};
+
+OldText old_text(const Line *end_line)
+{
+    const Window *w = current_window;
+    const Line *header = current_buffer->header;
+    const Line *line = w->dot_line;
+    long long span = line->used - w->dot_offset;
+    while (line->next != end_line && line->next != header) {
+        line = line->next;
+        span += 1 + line->used;
+    }
+    return OldText{line, span};
+}
+
+// Lays out the words from point to the end of the paragraph, each line end
+// read as a blank, breaking before a word that would pass the fill column.
+// `length` is the width already used on point's line.
+// ABORT, with nothing changed, when the work is interrupted.
+int lay_out(const OldText &old, long length, const FillStyle &style, Layout *out)
+{
+    const Window *w = current_window;
+    *out = Layout{std::string(), length};
+    bool first = true;
+    bool blank_before_first = false;
+    int32_t offset = w->dot_offset;
+    for (const Line *line = w->dot_line;; line = line->next, offset = 0) {
+        int32_t i = offset;
+        while (i <= line->used) {
+            if (i < line->used && line->text[i] != ' ' && line->text[i] != '\t') {
+                int32_t start = i;
+                while (i < line->used && line->text[i] != ' ' && line->text[i] != '\t') ++i;
+                if (first && blank_before_first) keep_apart_from_text_before(*out);
+                append_word(*out, std::string_view(line->text + start, static_cast<size_t>(i - start)), first,
+                            style);
+                first = false;
+                if (interrupted()) return ABORT;
+                continue;
+            }
+            if (first) blank_before_first = true;
+            ++i;
+        }
+        if (line == old.last) return TRUE;
+        if (interrupted()) return ABORT;
+    }
+}
+
+// Replaces the old text from point by the new, with one deletion and an
+// insertion per new line. Point ends at the start of the line after the
+// paragraph, or at the end of the buffer when the paragraph ends it: the
+// buffer's last line end is kept, not doubled.
+int put_in(const OldText &old, const Layout &layout)
+{
+    const bool at_end = old.last->next == current_buffer->header;
+    for (long long left = old.span; left > 0; left -= LINE_MAX_BYTES)
+        if (delete_chars(static_cast<int32_t>(left < LINE_MAX_BYTES ? left : LINE_MAX_BYTES), FALSE) != TRUE)
+            return FALSE;
+    mark_changed(WINDOW_HARD);
+    std::string_view rest = layout.text;
+    for (;;) {
+        size_t end = rest.find('\n');
+        std::string_view piece = rest.substr(0, end);
+        if (!piece.empty() && insert_bytes(piece.data(), static_cast<int32_t>(piece.size())) != TRUE)
+            return FALSE;
+        if (end == std::string_view::npos) break;
+        if (split_line() != TRUE) return FALSE;
+        rest.remove_prefix(end + 1);
+    }
+    Window *w = current_window;
+    // An empty last line, all blanks before, goes with the blanks.
+    if (at_end && w->dot_line->used == 0 && join_lines() != TRUE) return FALSE;
+    w->dot_line = at_end ? current_buffer->header : w->dot_line->next;
+    w->dot_offset = 0;
+    w->flags |= WINDOW_MOVE;
     return TRUE;
 }
 
-// Takes the byte at point out of the text, reading a line end as a space.
-// Sets *last when that line end closes the paragraph, and *at_end when it is
-// the buffer's last line end, which stays where it is.
-int take_byte(const Line *end_line, int *c, bool *last, bool *at_end)
-{
-    const Window *w = current_window;
-    if (w->dot_line == current_buffer->header) return FALSE;
-    if (w->dot_offset == w->dot_line->used) {
-        *c = ' ';
-        const Line *next = w->dot_line->next;
-        *at_end = next == current_buffer->header;
-        *last = next == end_line || *at_end;
-    } else {
-        *c = static_cast<unsigned char>(w->dot_line->text[w->dot_offset]);
-    }
-    return delete_chars(1, FALSE);
-}
-
-// Moves the words from point to the end of the paragraph into new lines,
-// joined by single spaces and broken before a word that would pass the fill
-// column. `length` is the width already used on point's line. Point ends at
-// the start of the line after the paragraph, or at the end of the buffer when
-// the paragraph ends it: the buffer's last line end is kept, not doubled.
+// Refills the paragraph from point; see lay_out and put_in.
 int refill(const Line *end_line, long length, const FillStyle &style)
 {
-    HeldWord word;
-    bool first = true;
-    bool last = false;
-    bool at_end = false;
-    bool blank_before_first = false;
-    while (!last) {
-        int c;
-        if (take_byte(end_line, &c, &last, &at_end) != TRUE) return FALSE;
-        if (c != ' ' && c != '\t') {
-            word.bytes += static_cast<char>(c);
-            word.ends_sentence = c == '.';
-            continue;
-        }
-        if (word.bytes.empty()) {
-            blank_before_first = first;
-            continue;
-        }
-        if (first && blank_before_first && keep_apart_from_text_before(&length) != TRUE) return FALSE;
-        if (place_word(word, first, style, &length) != TRUE) return FALSE;
-        first = false;
-        word.bytes.clear();
-    }
-    if (!at_end) return split_line();
-    current_window->dot_line = current_buffer->header;
-    current_window->dot_offset = 0;
-    current_window->flags |= WINDOW_MOVE;
-    return TRUE;
+    if (current_window->dot_line == current_buffer->header) return FALSE;
+    OldText old = old_text(end_line);
+    Layout layout;
+    int status = lay_out(old, length, style, &layout);
+    if (status != TRUE) return status;
+    return put_in(old, layout);
 }
 
 // Width taken on point's line before the first word: its offset, or one tab

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "command/commands.hpp"
+#include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/chars.hpp"
 #include "core/line.hpp"
@@ -16,12 +17,14 @@ namespace {
 int upper(int c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; }
 int lower(int c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; }
 
-void change_bytes_case(const Region &region, int (*change)(int))
+int change_bytes_case(const Region &region, int (*change)(int))
 {
     mark_changed(WINDOW_HARD);
-    walk_region(region, [change](Line *line, int32_t offset) {
-        if (offset < line->used)
-            change_byte(line, offset, static_cast<char>(change(static_cast<unsigned char>(line->text[offset]))));
+    // The abort key typed meanwhile stops it at a line end: the lines before
+    // are changed, the rest not.
+    return walk_region(region, [change](Line *line, int32_t offset) {
+        if (offset == line->used) return interrupted() ? ABORT : TRUE;
+        change_byte(line, offset, static_cast<char>(change(static_cast<unsigned char>(line->text[offset]))));
         return TRUE;
     });
 }
@@ -48,6 +51,10 @@ int change_characters_case(const Region &region, CaseMap map)
             --left;
             continue;
         }
+        if (w->dot_offset == 0 && interrupted()) {
+            status = ABORT;  // the lines before are changed, the rest not
+            break;
+        }
         CaseChange change = map(line_view(w->dot_line), w->dot_offset);
         if (change.length > left) break;  // a character the region cuts in two
         status = apply_case_change(change);
@@ -67,10 +74,7 @@ int change_region_case(int (*change)(int), CaseMap map)
     if (in_view_mode()) return refuse_in_view_mode();
     Region region;
     if (get_region(&region) != TRUE) return FALSE;
-    if (!utf8_text) {
-        change_bytes_case(region, change);
-        return TRUE;
-    }
+    if (!utf8_text) return change_bytes_case(region, change);
     return change_characters_case(region, map);
 }
 

@@ -2,10 +2,15 @@
 // entab-line and trim-line share.
 #include "edit/tabs.hpp"
 
+#include <string>
+#include <vector>
+
 #include "command/commands.hpp"
+#include "command/interrupt.hpp"
 #include "core/chars.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
+#include "core/line_rebuild.hpp"
 #include "edit/motion.hpp"
 
 int insert_indent_step()
@@ -19,6 +24,10 @@ int for_each_line(int n, int (*treat)())
     int step = n > 0 ? 1 : -1;
     int status = TRUE;
     while (n != 0) {
+        if (interrupted()) {
+            status = ABORT;
+            break;
+        }
         status = treat();
         if (status != TRUE) break;
         // At either end of the buffer every further pass would treat the
@@ -43,58 +52,98 @@ int handle_tab(int f, int n)
 
 namespace {
 
+// Every point and mark on the line being rebuilt that stands at `offset` of
+// the old text moves to `to` in the new.
+void map_positions(std::vector<HeldPosition> &held, int32_t offset, size_t to)
+{
+    for (HeldPosition &p : held)
+        if (p.old_offset == offset) p.new_offset = static_cast<int32_t>(to);
+}
+
+// Puts the rebuilt text in place of point's line; point ends at its end.
+int put_line(const std::string &text, std::vector<HeldPosition> &held)
+{
+    Line *line = current_window->dot_line;
+    if (text.size() != static_cast<size_t>(line->used) || text.compare(0, text.size(), line->text, text.size()) != 0) {
+        if (rebuild_span(0, line->used, text, held) != TRUE) return FALSE;
+    }
+    current_window->dot_offset = current_window->dot_line->used;
+    return TRUE;
+}
+
 // Each tab becomes the spaces that fill its display columns, so the line
 // looks as it did; a control byte in front of the tab takes two columns.
+// A position on a tab ends before its spaces.
 int detab_one_line()
 {
-    Window *w = current_window;
-    w->dot_offset = 0;
-    while (w->dot_offset < w->dot_line->used) {
-        if (w->dot_line->text[w->dot_offset] == '\t') {
-            int column = current_column(FALSE);
-            int width = next_column(column, '\t') - column;
-            if (delete_chars(1, FALSE) != TRUE) return FALSE;
-            if (insert_space(TRUE, width) != TRUE) return FALSE;
+    Line *line = current_window->dot_line;
+    std::vector<HeldPosition> held = hold_positions(line);
+    std::string text;
+    text.reserve(static_cast<size_t>(line->used));
+    int column = 0;
+    const std::string_view view = line_view(line);
+    int32_t boundary = 0;
+    for (int32_t i = 0; i < line->used; ++i) {
+        map_positions(held, i, text.size());
+        int c = static_cast<unsigned char>(line->text[i]);
+        int next = column;
+        if (i == boundary) {  // a whole character starts here
+            next = column_after(view, i, column);
+            boundary = next_char_offset(view, i);
         }
-        forward_character(FALSE, 1);
+        if (c == '\t')
+            text.append(static_cast<size_t>(next - column), ' ');
+        else
+            text += static_cast<char>(c);
+        column = next;
     }
-    return TRUE;
+    map_positions(held, line->used, text.size());
+    return put_line(text, held);
 }
 
 // An open run of spaces on the line being entabbed.
 struct SpaceRun {
     bool open = false;
-    int32_t offset = 0;  // offset of the run's first space
-    int column = 0;      // column of the run's first space
+    size_t start = 0;  // where the run's first space went in the new text
+    int column = 0;    // column of the run's first space
 };
 
-// Replaces the run that ends at point by one tab; point stays after it.
-int replace_run_by_tab(const SpaceRun &run)
-{
-    int32_t length = current_window->dot_offset - run.offset;
-    current_window->dot_offset = run.offset;
-    if (delete_chars(length, FALSE) != TRUE) return FALSE;
-    return insert_chars(1, '\t');
-}
-
+// A run of two or more columns of blanks that reaches a tab stop becomes
+// one tab; one at the very end of the line stays as it is. Positions in the
+// run, and on the byte just after it, end before the tab.
 int entab_one_line()
 {
-    Window *w = current_window;
-    w->dot_offset = 0;
+    Line *line = current_window->dot_line;
+    std::vector<HeldPosition> held = hold_positions(line);
+    std::string text;
+    text.reserve(static_cast<size_t>(line->used));
     int column = 0;
     SpaceRun run;
-    while (w->dot_offset < w->dot_line->used) {
+    const std::string_view view = line_view(line);
+    int32_t boundary = 0;
+    for (int32_t i = 0; i < line->used; ++i) {
+        map_positions(held, i, text.size());
         if (run.open && (run.column & ~tab_mask) + tab_mask + 1 <= column) {
-            if (column - run.column > 1 && replace_run_by_tab(run) != TRUE) return FALSE;
+            if (column - run.column > 1) {
+                text.resize(run.start);
+                text += '\t';
+                for (HeldPosition &p : held)
+                    if (p.old_offset <= i && p.new_offset >= static_cast<int32_t>(run.start))
+                        p.new_offset = static_cast<int32_t>(run.start);
+            }
             run.open = false;
         }
-        int c = static_cast<unsigned char>(w->dot_line->text[w->dot_offset]);
-        if (c == ' ' && !run.open) run = SpaceRun{true, w->dot_offset, column};
+        int c = static_cast<unsigned char>(line->text[i]);
+        if (c == ' ' && !run.open) run = SpaceRun{true, text.size(), column};
         else if (c != ' ' && c != '\t') run.open = false;
-        column = column_after(line_view(w->dot_line), w->dot_offset, column);
-        forward_character(FALSE, 1);
+        if (i == boundary) {  // a whole character starts here
+            column = column_after(view, i, column);
+            boundary = next_char_offset(view, i);
+        }
+        text += static_cast<char>(c);
     }
-    return TRUE;
+    map_positions(held, line->used, text.size());
+    return put_line(text, held);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ enum : int {
     FILE_EOF = 2,        // no more lines
     FILE_ERROR = 3,      // an I/O error; a message was written
     FILE_NO_MEMORY = 4,  // no memory for the line
+    FILE_ABORTED = 5,    // a hang-up or the abort key stopped the reading
 };
 
 constexpr size_t LINE_BUFFER_BASE = 128;  // size line_buffer starts at, and returns to after a long line

@@ -14,6 +14,7 @@
 #include "core/globals.hpp"
 #include "core/line.hpp"
 #include "display/message.hpp"
+#include "display/terminal.hpp"
 #include "files/crypt.hpp"
 #include "files/file_io.hpp"
 #include "files/file_write.hpp"
@@ -153,7 +154,7 @@ int file_read_line()
     size_t count = 0;
     bool ended = false;
     while (!ended) {
-        if (in.pos == in.end && !refill()) break;
+        if (in.pos == in.end && (hangup_pending || !refill())) break;  // the caller acts on a hang-up
         if (!take_piece(&count, &ended)) return FILE_NO_MEMORY;
     }
     if (!ended) {

@@ -7,6 +7,7 @@
 #include "buffers/buffer.hpp"
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
+#include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "command/prompt.hpp"
 #include "core/line.hpp"
@@ -25,6 +26,8 @@
 int read_warning = FALSE;
 
 namespace {
+
+Interruption read_stop = Interruption::none;  // why the last read ended with FILE_ABORTED
 
 void link_after(Line *line, Line *after)
 {
@@ -49,6 +52,7 @@ int append_lines(Buffer *b, long *count)
 {
     int status;
     while ((status = file_read_line()) == FILE_OK) {
+        if ((read_stop = pending_interruption()) != Interruption::none) return FILE_ABORTED;
         Line *line = line_from_buffer();
         if (line == nullptr) return FILE_NO_MEMORY;
         link_after(line, b->header->prev);
@@ -60,6 +64,12 @@ int append_lines(Buffer *b, long *count)
 // "(", the trouble the read met, then `what` with its count, then ")".
 void report_lines(Buffer *b, int status, const char *what, long count, bool plural)
 {
+    if (status == FILE_ABORTED) {
+        // What was read is kept, but it is not the whole file.
+        b->flags |= BUFFER_TRUNCATED;
+        act_on_interruption(read_stop);
+        return;
+    }
     std::string text = "(";
     if (status == FILE_ERROR) text += "I/O ERROR, ";
     if (status == FILE_NO_MEMORY) text += "OUT OF MEMORY, ";
@@ -154,6 +164,7 @@ int read_into_buffer(const char *file_name, int lock)
     }
     term.keyboard_open();
     reset_buffer_windows(b);
+    if (status == FILE_ABORTED) return ABORT;
     return status == FILE_ERROR || status == FILE_NOT_FOUND ? FALSE : TRUE;
 }
 
@@ -164,6 +175,7 @@ int insert_lines(long *count)
 {
     int status;
     while ((status = file_read_line()) == FILE_OK) {
+        if ((read_stop = pending_interruption()) != Interruption::none) return FILE_ABORTED;
         Line *line = line_from_buffer();
         if (line == nullptr) return FILE_NO_MEMORY;
         link_after(line, current_window->dot_line);
@@ -224,6 +236,7 @@ int insert_file_text(const char *file_name)
     b->dot_offset = 0;
     b->mark_line = w->mark_line;
     b->mark_offset = 0;
+    if (status == FILE_ABORTED) return ABORT;
     return status == FILE_ERROR ? FALSE : TRUE;
 }
 

@@ -390,6 +390,8 @@ int file_write_line(const char *bytes, int32_t count)
 
 bool write_stream_open() { return out_stream.fd.valid(); }
 
+void abandon_write() { out_stream.failed = true; }
+
 WriteMethod write_method()
 {
     if (!out_stream.fd.valid()) return WriteMethod::none;

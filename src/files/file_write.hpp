@@ -3,6 +3,7 @@
 
 bool write_stream_open();  // a file is open for writing
 int close_write_stream();  // finishes the write: FILE_OK, or FILE_ERROR after a message
+void abandon_write();      // the write stops unfinished: the close leaves the file as it was
 
 // How the file being written reaches the disk (for tests).
 enum class WriteMethod {

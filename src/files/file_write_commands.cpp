@@ -8,6 +8,7 @@
 #include "core/undo.hpp"
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
+#include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "command/prompt.hpp"
 #include "display/message.hpp"
@@ -16,15 +17,20 @@
 #include "files/file_commands.hpp"
 #include "files/file_io.hpp"
 #include "files/file_stamp.hpp"
+#include "files/file_write.hpp"
 
 namespace {
 
 // Writes every line of `b` to the open file; returns the count written, or
-// -1 after the first failed line.
-int write_lines(const Buffer *b)
+// -1 after the first failed line or when *stop says why the write stopped.
+int write_lines(const Buffer *b, Interruption *stop)
 {
     int count = 0;
     for (const Line *l = b->header->next; l != b->header; l = l->next) {
+        if ((*stop = pending_interruption()) != Interruption::none) {
+            abandon_write();
+            return -1;
+        }
         if (file_write_line(l->text, l->used) != FILE_OK) return -1;
         ++count;
     }
@@ -46,7 +52,8 @@ int write_buffer_with(int (*open)(const char *), const char *file_name)
         return FALSE;
     }
     message_write("(Writing...)");
-    int count = write_lines(current_buffer);
+    Interruption stop = Interruption::none;
+    int count = write_lines(current_buffer, &stop);
     bool ok = false;
     if (count < 0) {
         file_close();
@@ -58,6 +65,10 @@ int write_buffer_with(int (*open)(const char *), const char *file_name)
             message_write("(Wrote %d lines)", count);
     }
     term.keyboard_open();
+    if (stop != Interruption::none) {
+        act_on_interruption(stop);  // after the close, so the emergency save has the files to itself
+        return ABORT;
+    }
     return ok ? TRUE : FALSE;
 }
 

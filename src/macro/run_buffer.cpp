@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "buffers/window.hpp"
+#include "command/interrupt.hpp"
 #include "command/keys.hpp"
 #include "core/line.hpp"
 #include "core/undo.hpp"
@@ -217,7 +218,7 @@ bool abort_typed()
     if (++lines_run % 256 != 0) return false;
     handle_pending_signals();
     // Keys typed before the abort key do not hide it; they go with it.
-    return take_waiting_key(key_to_char(abort_key)) == TRUE;
+    return pending_interruption() == Interruption::abort_key;
 }
 
 // Runs the line at run.line, whose text past its blanks is `s`, and moves

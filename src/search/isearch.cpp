@@ -100,6 +100,7 @@ int scan_more(const char *string, int direction)
     } else {
         found = scan_plain(string, FORWARD, AT_END);
     }
+    if (found == ABORT) found = FALSE;  // the abort key typed during a long scan
     if (!found) bell_byte();
     return found;
 }

@@ -1,5 +1,6 @@
 // The MAGIC scan: tries the matcher at each position from point, skipping
 // quickly over positions where the pattern's first element cannot match.
+#include "command/interrupt.hpp"
 #include "core/chars.hpp"
 #include "search/magic_internal.hpp"
 #include "search/scan_support.hpp"
@@ -97,6 +98,7 @@ int scan_magic(const PatternElement *elements, int direction, int placement)
     TextPosition at{current_window->dot_line, current_window->dot_offset};
     forget_closure_failures();
     while (!at_buffer_edge(at, direction)) {
+        if (interrupted()) return ABORT;
         if (direction == FORWARD ? skip_forward(filter, &at) : skip_reverse(filter, &at)) continue;
         match_line = at.line;
         match_offset = at.offset;

@@ -1,14 +1,17 @@
 // replace-string and query-replace-string: the replace loop, its query
 // answers and the one-step undo.
 #include <cstring>
+#include <string>
 
 #include "command/commands.hpp"
+#include "command/interrupt.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "core/line.hpp"
 #include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
+#include "search/replace_batch.hpp"
 #include "search/search_internal.hpp"
 
 namespace {
@@ -126,13 +129,37 @@ Answer ask(ReplaceRun &run, int *result)
     }
 }
 
+// What delete_and_insert puts in place of the match just saved.
+std::string replacement_text()
+{
+    if (!(replacement_is_magic && buffer_is_magic())) return replace_pattern;
+    std::string text;
+    for (const ReplacementElement *e = compiled_replacement; e->type != MC_END; ++e) {
+        const char *piece = e->type == MC_MATCHED ? match_text : e->text;
+        if (piece != nullptr) text += piece;
+    }
+    return text;
+}
+
 // Replaces the match at point; an empty match then steps one character on so
 // that the loop cannot find the same empty match again and again.
 int replace_here(ReplaceRun &run, bool *stuck)
 {
     bool empty = match_length == 0;
     save_match_at(current_window->dot_line, current_window->dot_offset);
-    int status = delete_and_insert(match_length, replace_pattern, TRUE);
+    int status;
+    if (!run.query) {
+        const std::string text = replacement_text();
+        if (batch_takes(match_length, text)) {
+            status = batch_add(match_length, text);
+            if (status != TRUE) return status;
+            ++run.substitutions;
+            *stuck = empty && move_point(1) != TRUE;
+            return TRUE;
+        }
+        if (batch_flush() != TRUE) return FALSE;
+    }
+    status = delete_and_insert(match_length, replace_pattern, TRUE);
     if (status != TRUE) return status;
     if (run.query) {
         run.have_last = true;
@@ -153,6 +180,30 @@ int read_both(int query)
     if (read_pattern("with", replace_pattern, FALSE) == ABORT) return ABORT;
     if (prepare_pattern() != TRUE) return FALSE;
     if (buffer_is_magic()) ensure_replacement_compiled();
+    return TRUE;
+}
+
+// Finds and replaces (asking first in a query) until the count, the end of
+// the buffer or an answer stops it.
+int replace_loop(ReplaceRun &run, int f, int n, bool line_end_flag)
+{
+    bool stuck = false;
+    while ((!f || run.matches < n) && !(line_end_flag && run.on_last_line) && !stuck) {
+        int found = scan_once(FORWARD, AT_START);
+        if (found == ABORT) return ABORT;
+        if (found != TRUE) break;
+        ++run.matches;
+        run.on_last_line = at_last_line();
+        if (run.query) {
+            int result = FALSE;
+            Answer answer = ask(run, &result);
+            if (answer == Answer::stop) return result;
+            if (answer == Answer::skip) continue;
+        }
+        int status = replace_here(run, &stuck);
+        if (status != TRUE) return status;
+        if (interrupted()) return ABORT;
+    }
     return TRUE;
 }
 
@@ -195,20 +246,10 @@ int replace_matches(int query, int f, int n)
     if (run.query) build_question(run);
     run.before_start = current_window->dot_line->prev;
     run.start_offset = current_window->dot_offset;
-    bool stuck = false;
-    while ((!f || run.matches < n) && !(line_end_flag && run.on_last_line) && !stuck) {
-        if (scan_once(FORWARD, AT_START) != TRUE) break;
-        ++run.matches;
-        run.on_last_line = at_last_line();
-        if (run.query) {
-            int result = FALSE;
-            Answer answer = ask(run, &result);
-            if (answer == Answer::stop) return result;
-            if (answer == Answer::skip) continue;
-        }
-        status = replace_here(run, &stuck);
-        if (status != TRUE) return status;
-    }
+    status = replace_loop(run, f, n, line_end_flag);
+    // Replacements gathered on the last line go in whatever the loop's end.
+    if (batch_flush() != TRUE) return FALSE;
+    if (status != TRUE) return status;
     message_write("%d substitutions", run.substitutions);
     return TRUE;
 }
@@ -216,3 +257,4 @@ int replace_matches(int query, int f, int n)
 int replace_string(int f, int n) { return replace_matches(FALSE, f, n); }
 
 int query_replace_string(int f, int n) { return replace_matches(TRUE, f, n); }
+

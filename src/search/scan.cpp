@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "command/interrupt.hpp"
 #include "search/scan_support.hpp"
 #include "search/search.hpp"
 
@@ -180,6 +181,7 @@ int scan_plain_forward(const LiteralScan &s, int placement)
     int32_t offset = current_window->dot_offset;
     unsigned char first = s.first;
     while (line != s.header) {
+        if (interrupted()) return ABORT;
         const unsigned char *text = reinterpret_cast<const unsigned char *>(line->text);
         for (int32_t i = find_forward(s, text, offset, line->used); i < line->used;
              i = find_forward(s, text, i + 1, line->used)) {
@@ -205,6 +207,7 @@ int scan_plain_reverse(const LiteralScan &s, int placement)
     int32_t offset = current_window->dot_offset;
     unsigned char first = s.first;
     for (;;) {
+        if (interrupted()) return ABORT;
         const unsigned char *text = reinterpret_cast<const unsigned char *>(line->text);
         for (int32_t i = find_reverse(text, offset, s.fold, first); i >= 0; i = find_reverse(text, i, s.fold, first)) {
             TextPosition end{line, i + 1};

@@ -16,6 +16,7 @@ int repeat_scans(int direction, int n)
     do {
         status = scan_once(direction, placement);
     } while (status == TRUE && ++scans < n);
+    if (status == ABORT) return ABORT;  // the abort key stopped the scan
     if (status != TRUE) {
         message_write("Not found");
         return FALSE;

@@ -62,7 +62,10 @@ void take_terminal_back(const ChildRun &how)
 void run_with_terminal(const std::string &line, const ChildRun &how)
 {
     leave_terminal();
-    run_shell_line(line);
+    if (how.interruptible)
+        run_filter_line(line);
+    else
+        run_shell_line(line);
     if (how.pause_seconds > 0) sleep(how.pause_seconds);
     take_terminal_back(how);
 }

@@ -74,7 +74,8 @@ int pipe_command(int f, int n)
         return FALSE;
     }
     // Redrawn at once, so that a message from reading the output stays.
-    run_with_terminal(shell_group(line) + " >" + shell_quote(output.path), ChildRun{.redraw_now = true});
+    run_with_terminal(shell_group(line) + " >" + shell_quote(output.path),
+                      ChildRun{.redraw_now = true, .interruptible = true});
     return show_output(output);
 }
 
@@ -102,6 +103,7 @@ int filter_buffer(int f, int n)
     memcpy(current_buffer->file_name, saved_name, FILE_NAME_SIZE);
     if (status != TRUE) {
         undo_replaced_text(filtered, kept);
+        if (status == ABORT) return ABORT;  // the abort key stopped the write, which said so
         message_write("(Cannot write filter file)");
         return FALSE;
     }
@@ -109,7 +111,7 @@ int filter_buffer(int f, int n)
     // Redrawn at once, so that a question or a message from reading the
     // output is not wiped by a later full redraw.
     run_with_terminal(shell_group(line) + " <" + shell_quote(input.path) + " >" + shell_quote(output.path),
-                      ChildRun{.redraw_now = true});
+                      ChildRun{.redraw_now = true, .interruptible = true});
     // A smaller terminal may have taken the buffer's window away.
     if (current_buffer != filtered) enter_buffer(filtered);
     status = read_into_buffer(output.path.c_str(), FALSE);

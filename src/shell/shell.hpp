@@ -33,6 +33,9 @@ std::string shell_group(const std::string &line);
 // Gives the terminal back around a child: runs `line` through the shell and
 // flushes standard output.
 void run_shell_line(const std::string &line);
+// run_shell_line for a pipe or filter: a hang-up or termination signal
+// during the child's run stops the child and runs the emergency save.
+void run_filter_line(const std::string &line);
 
 // Writes "(End)" and waits for a carriage return or a space.
 void wait_for_end_key();
@@ -42,6 +45,7 @@ struct ChildRun {
     bool wait_for_end = false;  // "(End)", then a Return or a space, before the editor's screen
     bool redraw_now = false;    // redraw at once, so that what follows is not wiped by a later full redraw
     unsigned pause_seconds = 0; // wait this long after the child before taking the terminal
+    bool interruptible = false; // a hang-up or terminate stops the child at once (pipes and filters)
 };
 
 // Gives the terminal up: the output flushed, the settings the editor found

@@ -1,0 +1,66 @@
+// Interruption points of long work. The signal flag is read on every call;
+// the terminal, which costs a system call, only when the counter and then
+// the clock say enough time has passed.
+#include "command/interrupt.hpp"
+
+#include <ctime>
+
+#include "command/keys.hpp"
+#include "command/loop.hpp"
+#include "core/globals.hpp"
+#include "display/message.hpp"
+#include "display/terminal.hpp"
+
+namespace {
+
+constexpr unsigned CALLS_PER_CLOCK_LOOK = 64;
+
+bool take_typed_abort() { return take_waiting_key(key_to_char(abort_key)) == TRUE; }
+
+long long now_nanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// True when it is time to look at the keyboard again.
+bool key_look_due()
+{
+    static unsigned calls = 0;
+    static long long last_look = 0;
+    if (++calls % CALLS_PER_CLOCK_LOOK != 0) return false;
+    long long now = now_nanoseconds();
+    if (now - last_look < abort_look_nanoseconds) return false;
+    last_look = now;
+    return true;
+}
+
+}  // namespace
+
+bool (*abort_key_probe)() = take_typed_abort;
+long long abort_look_nanoseconds = 20'000'000;
+
+Interruption pending_interruption()
+{
+    if (emergency_mode) return Interruption::none;
+    if (hangup_pending) return Interruption::hang_up;
+    if (key_look_due() && abort_key_probe()) return Interruption::abort_key;
+    return Interruption::none;
+}
+
+void act_on_interruption(Interruption what)
+{
+    if (what == Interruption::hang_up) handle_pending_signals();  // the emergency save
+    if (what != Interruption::abort_key) return;
+    term.beep();
+    message_write("(Aborted)");
+}
+
+bool interrupted()
+{
+    Interruption what = pending_interruption();
+    if (what == Interruption::none) return false;
+    act_on_interruption(what);
+    return true;
+}

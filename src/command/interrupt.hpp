@@ -1,0 +1,26 @@
+// Interruption points of long work: reading and writing files, searching
+// and replacing, refilling, region commands, filters and macros.
+#pragma once
+
+enum class Interruption { none, hang_up, abort_key };
+
+// The cheap look, made in the loops of long work: a hang-up or termination
+// signal that has arrived, or (looked for only every few milliseconds, as it
+// costs a system call) the abort key typed ahead, which it takes from the
+// keyboard with the keys typed before it. Nothing is acted on. During the
+// emergency save nothing interrupts.
+Interruption pending_interruption();
+
+// Acts on what pending_interruption found: a hang-up runs the emergency
+// save, which ends the program; the abort key rings the bell and writes
+// "(Aborted)".
+void act_on_interruption(Interruption what);
+
+// Both in one, for work that can stop wherever it looks: true when the
+// caller is to stop with ABORT (it never returns after a hang-up).
+bool interrupted();
+
+// How pending_interruption looks for the abort key typed ahead, and the
+// least time between two looks (20 ms). Tests replace them.
+extern bool (*abort_key_probe)();
+extern long long abort_look_nanoseconds;
