@@ -6,6 +6,7 @@
 #include "command/commands.hpp"
 #include "command/interrupt.hpp"
 #include "command/loop.hpp"
+#include "core/chars.hpp"
 #include "core/line.hpp"
 #include "display/message.hpp"
 #include "edit/motion.hpp"
@@ -26,9 +27,17 @@ struct Layout {
     long length;
 };
 
+// The columns a word fills: its bytes under the C locale, its display width
+// with UTF-8 text.
+long word_width(std::string_view word)
+{
+    return utf8_text ? text_columns(word) : static_cast<long>(word.size());
+}
+
 void append_word(Layout &out, std::string_view word, bool first, const FillStyle &style)
 {
-    if (first || out.length + 1 + static_cast<long>(word.size()) <= fill_column) {
+    const long width = word_width(word);
+    if (first || out.length + 1 + width <= fill_column) {
         if (!first) {
             out.text += ' ';
             ++out.length;
@@ -39,7 +48,7 @@ void append_word(Layout &out, std::string_view word, bool first, const FillStyle
         out.length = style.margin;
     }
     out.text += word;
-    out.length += static_cast<long>(word.size());
+    out.length += width;
     if (style.period_spaces && word.back() == '.') {
         out.text += ' ';
         ++out.length;
@@ -158,6 +167,7 @@ int starting_length()
 {
     const Window *w = current_window;
     if (w->dot_offset != 0 && w->dot_line->used > 0 && w->dot_line->text[0] == '\t') return 8;
+    if (utf8_text) return text_columns(line_view(w->dot_line).substr(0, static_cast<size_t>(w->dot_offset)));
     return w->dot_offset;
 }
 

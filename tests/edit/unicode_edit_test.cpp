@@ -129,3 +129,20 @@ TEST_F(UnicodeEditTest, CountWordsCountsCharacters)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnicodeEditTest, FillCountsDisplayColumns)
+{
+    // Words of five letters, four of two bytes: by bytes only two would fit
+    // in 20 columns, by columns three do.
+    load("|éééé1 éééé2 éééé3 éééé4 éééé5 éééé6");
+    fill_column = 20;
+    EXPECT_EQ(run(fill_paragraph), TRUE);
+    EXPECT_EQ(buffer_text(), "éééé1 éééé2 éééé3\néééé4 éééé5 éééé6");
+    load("|中文 中文 中文 中文 中文");  // wide: 4 columns a word
+    EXPECT_EQ(run(fill_paragraph), TRUE);
+    EXPECT_EQ(buffer_text(), "中文 中文 中文 中文\n中文");
+}
+
+}  // namespace
