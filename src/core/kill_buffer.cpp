@@ -2,6 +2,7 @@
 #include "core/kill_buffer.hpp"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/globals.hpp"
 
@@ -34,6 +35,26 @@ int kill_buffer_append(int byte)
         kill_used = 0;
     }
     kill_tail->text[kill_used++] = static_cast<char>(byte);
+    return TRUE;
+}
+
+int kill_buffer_append_bytes(const char *bytes, int32_t n)
+{
+    while (n > 0) {
+        // A new chunk comes from the one-byte append, which also links it.
+        if (kill_used >= KILL_CHUNK_SIZE) {
+            if (!kill_buffer_append(static_cast<unsigned char>(*bytes))) return FALSE;
+            ++bytes;
+            --n;
+            continue;
+        }
+        int32_t room = KILL_CHUNK_SIZE - kill_used;
+        int32_t k = n < room ? n : room;
+        memcpy(kill_tail->text + kill_used, bytes, static_cast<size_t>(k));
+        kill_used += k;
+        bytes += k;
+        n -= k;
+    }
     return TRUE;
 }
 

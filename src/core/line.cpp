@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/kill_buffer.hpp"
+#include "core/line_arena.hpp"
 #include "core/undo.hpp"
 
 long line_allocations_left = -1;
@@ -212,6 +213,14 @@ Line *allocate_line(int32_t n)
     return make_line(n, rounded_capacity(n));
 }
 
+Line *allocate_file_line(int32_t n)
+{
+    forget_line_positions();
+    Line *line = line_allocations_left >= 0 && line_allocations_left-- == 0 ? nullptr : arena_line(n);
+    if (line == nullptr) report_message("(OUT OF MEMORY)");
+    return line;
+}
+
 void forget_line_positions() { shown_known.buffer = edit_known.buffer = nullptr; }
 
 namespace {
@@ -292,7 +301,7 @@ void release_line(Line *line)
     move_windows_off(line, line->next);
     move_saved_positions(line, line->next);
     unlink_line(line);
-    free(line);
+    free_line_memory(line);
 }
 
 }  // namespace
@@ -362,7 +371,7 @@ int insert_run(const char *bytes, int32_t n, int c)
             if (w->mark_offset > o) w->mark_offset += n;
         }
     }
-    if (result != line) free(line);
+    if (result != line) free_line_memory(line);
     return TRUE;
 }
 
@@ -422,7 +431,7 @@ int replace_chars(int32_t n, const char *bytes, int32_t m)
             adjust(w->mark_offset);
         }
     }
-    if (result != line) free(line);
+    if (result != line) free_line_memory(line);
     return TRUE;
 }
 
@@ -537,10 +546,7 @@ int delete_within_line(Line *line, int32_t o, int32_t k, int kill)
 {
     UndoSpot spot = undo_spot(line);
     mark_changed(WINDOW_EDIT);
-    if (kill) {
-        for (int32_t i = 0; i < k; ++i)
-            if (!kill_buffer_append(static_cast<unsigned char>(line->text[o + i]))) return FALSE;
-    }
+    if (kill && !kill_buffer_append_bytes(line->text + o, k)) return FALSE;
     undo_record(spot, o, std::string_view(line->text + o, static_cast<size_t>(k)), {});
     memmove(line->text + o, line->text + o + k, static_cast<size_t>(line->used - o - k));
     line->used -= k;
@@ -605,7 +611,7 @@ void join_in_place(Line *line, Line *next)
     }
     line->used += next->used;
     unlink_line(next);
-    free(next);
+    free_line_memory(next);
 }
 
 // Joins `line` and `next` into one new line, or null when it cannot be allocated.
@@ -633,8 +639,8 @@ Line *join_into_new(Line *line, Line *next)
             w->mark_offset += line->used;
         }
     }
-    free(line);
-    free(next);
+    free_line_memory(line);
+    free_line_memory(next);
     return joined;
 }
 
@@ -659,6 +665,14 @@ int join_lines()
     }
     if (would_overflow(line->used, next->used)) return refuse_too_long();
     UndoSpot spot = undo_spot(line);
+    if (line->used == 0) {
+        // Nothing to append to: the empty line goes and the next keeps its
+        // text where it is, as it would after being copied in.
+        release_line(line);
+        undo_record(spot, 0, "\n", {});
+        keep_known(spot, next, spot.line, -1);
+        return TRUE;
+    }
     int32_t end = line->used;
     Line *joined = line;
     if (next->used <= line->size - line->used)

@@ -11,6 +11,9 @@
 constexpr int32_t LINE_MAX_BYTES = 0x7FFFFFF0;
 
 Line *allocate_line(int32_t n);    // used = n, capacity n rounded up to 16; null on failure
+// A line of a file being read: used = n and capacity exactly n, carved from
+// the line arena; it moves to an allocation of its own once it grows.
+Line *allocate_file_line(int32_t n);
 
 // Test seam for running out of memory: when not negative, it counts the line
 // allocations still allowed, and the one after them fails as if the heap were

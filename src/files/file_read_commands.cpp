@@ -1,6 +1,4 @@
 // Reading files into buffers: read-file, insert-file and their helpers.
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string>
 
@@ -18,7 +16,6 @@
 #include "files/file_commands.hpp"
 #include "files/file_io.hpp"
 #include "files/file_stamp.hpp"
-#include "files/heap_room.hpp"
 #include "files/lock.hpp"
 #include "files/rescue_file.hpp"
 #include "files/side_files.hpp"
@@ -41,7 +38,7 @@ void link_after(Line *line, Line *after)
 // A new line holding the line just read; null when there is no memory.
 Line *line_from_buffer()
 {
-    Line *line = allocate_line(line_length);
+    Line *line = allocate_file_line(line_length);
     if (line != nullptr) memcpy(line->text, line_buffer, static_cast<size_t>(line_length));
     return line;
 }
@@ -94,8 +91,6 @@ int read_lines(Buffer *b, const char *file_name)
         return FILE_NOT_FOUND;
     }
     message_write("(Reading file)");
-    struct stat st {};
-    HeapRoom room(stat(file_name, &st) == 0 ? static_cast<size_t>(st.st_size) : 0);
     long count = 0;
     int status = append_lines(b, &count);
     file_close();

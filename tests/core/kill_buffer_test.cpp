@@ -29,6 +29,34 @@ TEST_F(KillBufferTest, SixHundredBytesMakeThreeChunks)
     EXPECT_EQ(kill_used, 250);
 }
 
+// Appending a run of bytes fills the chunks as appending them one by one
+// would, wherever the last chunk stood.
+TEST_F(KillBufferTest, AppendingRunsFillsChunksInOrder)
+{
+    struct Case { int before, run, chunks, used; } cases[] = {
+        {0, 600, 3, 100}, {0, 250, 1, 250}, {0, 251, 2, 1}, {249, 1, 1, 250}, {249, 2, 2, 1},
+        {100, 1000, 5, 100}, {10, 0, 1, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << "+" << c.run);
+        kill_buffer_clear();
+        std::string expected;
+        for (int i = 0; i < c.before; ++i) expected += static_cast<char>('a' + i % 26);
+        kill_text(expected);
+        std::string run;
+        for (int i = 0; i < c.run; ++i) run += static_cast<char>('0' + i % 10);
+        ASSERT_EQ(kill_buffer_append_bytes(run.data(), static_cast<int32_t>(run.size())), TRUE);
+        expected += run;
+        std::string held;
+        int chunks = 0;
+        for (KillChunk *k = kill_head; k != nullptr; k = k->next, ++chunks)
+            held.append(k->text, k->next != nullptr ? KILL_CHUNK_SIZE : kill_used);
+        EXPECT_EQ(chunks, c.chunks);
+        EXPECT_EQ(kill_used, c.used);
+        EXPECT_EQ(held, expected);
+    }
+}
+
 TEST_F(KillBufferTest, YankCounts)
 {
     kill_text("ab\n");

@@ -11,6 +11,7 @@
 #include "core/chars.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
+#include "core/line_arena.hpp"
 #include "core/undo.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -36,7 +37,7 @@ void free_all_text()
         Buffer *next = b->next;
         for (Line *l = b->header->next; l != b->header;) {
             Line *nl = l->next;
-            free(l);
+            free_line_memory(l);
             l = nl;
         }
         free(b->header);

@@ -1,0 +1,27 @@
+// Storage for lines that arrive in bulk (the lines of a file being read):
+// each is carved, at its exact size, from large blocks that are filled one
+// after the other, so a line costs its record and its text and nothing more.
+// A line that must grow is moved to an allocation of its own by the line
+// primitives; its old record stays dead inside its block. A block is given
+// back to the system once none of its lines is left.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/globals.hpp"
+
+// A line record for exactly n bytes of text (size and used both n); links and
+// text are left unset. Null when no memory is left.
+Line *arena_line(int32_t n);
+
+// True when `line` was carved from a block rather than allocated alone.
+bool arena_holds(const Line *line);
+
+// Frees the memory of `line`, whichever way it was allocated. Its block goes
+// back to the system when this was its last line.
+void free_line_memory(Line *line);
+
+// Blocks in use and the bytes they span (tests).
+size_t arena_block_count();
+size_t arena_bytes();

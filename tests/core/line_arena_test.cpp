@@ -1,0 +1,115 @@
+// Lines read from a file: carved at their exact sizes from shared blocks,
+// moved to their own allocation when they grow, and the blocks given back
+// once their lines are gone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "buffers/buffer.hpp"
+#include "core/line.hpp"
+#include "core/line_arena.hpp"
+#include "files/file_commands.hpp"
+#include "files/temp_dir.hpp"
+#include "support/test_editor.hpp"
+
+namespace {
+
+class LineArenaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fresh_editor();
+        ASSERT_EQ(arena_block_count(), 0u);
+    }
+    // Reads `text` from a file into the current buffer, dropping its changes.
+    void read_text(const std::string &text)
+    {
+        current_buffer->flags &= ~BUFFER_CHANGED;
+        put_file(dir.file("f"), text);
+        ASSERT_EQ(read_into_buffer(dir.file("f").c_str(), FALSE), TRUE);
+    }
+    TempDir dir;
+};
+
+TEST_F(LineArenaTest, FileLinesHaveExactCapacityAndShareABlock)
+{
+    read_text("abc\n\nlonger line\n");
+    const int lengths[] = {3, 0, 11};
+    for (int i = 0; i < 3; ++i) {
+        Line *l = nth_line(current_buffer, i + 1);
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(arena_holds(l));
+        EXPECT_EQ(l->size, lengths[i]);
+        EXPECT_EQ(l->used, lengths[i]);
+    }
+    EXPECT_EQ(arena_block_count(), 1u);
+    EXPECT_FALSE(arena_holds(current_buffer->header));
+}
+
+// Every way a file line can change keeps its text right; one that grows
+// leaves the arena, one that shrinks or splits stays where it is.
+TEST_F(LineArenaTest, EditsOfFileLines)
+{
+    struct Case {
+        const char *name;
+        int line, offset;
+        int (*edit)();
+        const char *text;
+        bool first_in_arena;
+    } cases[] = {
+        {"insert", 1, 1, [] { return insert_chars(2, 'x'); }, "axxbc\nde\nfgh", false},
+        {"delete", 1, 1, [] { return delete_chars(1, FALSE); }, "ac\nde\nfgh", true},
+        {"split", 1, 1, [] { return split_line(); }, "a\nbc\nde\nfgh", false},
+        {"join", 1, 3, [] { return delete_chars(1, FALSE); }, "abcde\nfgh", false},
+        {"join into an empty line", 1, 0, [] { return delete_chars(4, FALSE); }, "de\nfgh", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        read_text("abc\nde\nfgh\n");
+        set_point(c.line, c.offset);
+        ASSERT_EQ(c.edit(), TRUE);
+        EXPECT_EQ(buffer_text(), c.text);
+        EXPECT_EQ(arena_holds(nth_line(current_buffer, 1)), c.first_in_arena);
+        EXPECT_TRUE(arena_holds(current_buffer->header->prev));  // "fgh", untouched
+    }
+}
+
+TEST_F(LineArenaTest, BlocksGoBackWhenTheirLinesAreGone)
+{
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "line number " + std::to_string(i) + " of many\n";
+    read_text(text);
+    size_t blocks = arena_block_count();
+    EXPECT_GT(blocks, 1u);
+    EXPECT_GE(arena_bytes(), text.size());
+
+    // Deleting half the lines frees the blocks that held only them.
+    set_point(1, 0);
+    ASSERT_EQ(delete_chars(static_cast<int32_t>(text.size() / 2), FALSE), TRUE);
+    EXPECT_LT(arena_block_count(), blocks);
+    EXPECT_GT(arena_block_count(), 0u);
+
+    // Reading another file over it gives them all back before the new ones come.
+    read_text("one\ntwo\n");
+    EXPECT_EQ(arena_block_count(), 1u);
+    EXPECT_EQ(buffer_text(), "one\ntwo");
+    ASSERT_EQ(clear_buffer(current_buffer), TRUE);
+    EXPECT_EQ(arena_block_count(), 0u);
+}
+
+TEST_F(LineArenaTest, WindowsOnARemovedEmptyLineMoveToTheNext)
+{
+    read_text("\nabc\n");
+    set_point(1, 0);
+    current_window->mark_line = nth_line(current_buffer, 2);
+    current_window->mark_offset = 2;
+    ASSERT_EQ(delete_chars(1, FALSE), TRUE);
+    EXPECT_EQ(buffer_text(), "abc");
+    EXPECT_EQ(current_window->dot_line, current_buffer->header->next);
+    EXPECT_EQ(current_window->dot_offset, 0);
+    EXPECT_EQ(current_window->mark_line, current_buffer->header->next);
+    EXPECT_EQ(current_window->mark_offset, 2);
+    EXPECT_EQ(current_window->top_line, current_buffer->header->next);
+}
+
+}  // namespace
