@@ -2,9 +2,11 @@
 // is also where the positions of every window are kept on the same text.
 #include "core/line.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/kill_buffer.hpp"
 #include "core/line_arena.hpp"
@@ -380,6 +382,155 @@ int insert_run(const char *bytes, int32_t n, int c)
 int insert_chars(int32_t n, int c) { return insert_run(nullptr, n, c); }
 
 int insert_bytes(const char *bytes, int32_t n) { return insert_run(bytes, n, 0); }
+
+namespace {
+
+// Text handed over in pieces, read from the front.
+struct PieceReader {
+    const std::string_view *piece;  // the piece being read
+    size_t left;                    // pieces from `piece` on
+    size_t at = 0;                  // bytes of *piece already read
+
+    bool done() const { return left == 0; }
+    std::string_view rest() const { return piece->substr(at); }
+    // Passes over n bytes (no more than there are), and over empty pieces.
+    void skip(size_t n)
+    {
+        at += n;
+        while (left > 0 && at >= piece->size()) {
+            at -= piece->size();
+            ++piece;
+            --left;
+        }
+    }
+};
+
+// Bytes up to the next line end; *found tells whether there is one.
+size_t length_to_line_end(PieceReader r, bool *found)
+{
+    size_t n = 0;
+    for (; !r.done(); r.skip(r.rest().size())) {
+        std::string_view s = r.rest();
+        size_t end = s.find('\n');
+        if (end != std::string_view::npos) {
+            *found = true;
+            return n + end;
+        }
+        n += s.size();
+    }
+    *found = false;
+    return n;
+}
+
+// Inserts the bytes up to the next line end (or the end) at point.
+int insert_up_to_line_end(PieceReader &r)
+{
+    while (!r.done()) {
+        std::string_view s = r.rest();
+        size_t end = s.find('\n');
+        size_t n = end == std::string_view::npos ? s.size() : end;
+        if (n > 0 && insert_bytes(s.data(), static_cast<int32_t>(n)) != TRUE) return FALSE;
+        if (end != std::string_view::npos) {
+            r.at += n;  // left at the line end
+            return TRUE;
+        }
+        r.skip(n);
+    }
+    return TRUE;
+}
+
+// Records the insertion of the `bytes` read from `from` on, starting at
+// (line, 0), piece by piece.
+void record_lines(UndoSpot spot, PieceReader from, size_t bytes)
+{
+    int32_t offset = 0;
+    while (bytes > 0) {
+        std::string_view s = from.rest().substr(0, bytes);
+        undo_record(spot, offset, {}, s);
+        size_t last_end = s.rfind('\n');
+        if (last_end == std::string_view::npos) {
+            offset += static_cast<int32_t>(s.size());
+        } else {
+            spot.line += static_cast<long>(std::count(s.begin(), s.end(), '\n'));
+            offset = static_cast<int32_t>(s.size() - last_end - 1);
+        }
+        bytes -= s.size();
+        from.skip(s.size());
+    }
+}
+
+// Links the whole lines that `r` holds before its last line end in front of
+// `rest`, each at its exact size; stops at the last piece after a line end.
+// Windows and undo see them as the line splits they stand for.
+int link_whole_lines(PieceReader &r, Line *rest)
+{
+    UndoSpot spot = undo_spot(rest);
+    PieceReader start = r;
+    size_t bytes = 0;
+    long added = 0;
+    bool followers_moved = rest == current_buffer->header;
+    int status = TRUE;
+    for (;;) {
+        bool found;
+        size_t n = length_to_line_end(r, &found);
+        if (!found) break;
+        if (n > static_cast<size_t>(LINE_MAX_BYTES)) {
+            status = refuse_too_long();
+            break;
+        }
+        Line *line = allocate_file_line(static_cast<int32_t>(n));
+        if (line == nullptr) {
+            status = FALSE;
+            break;
+        }
+        for (size_t copied = 0; copied < n;) {
+            std::string_view s = r.rest().substr(0, n - copied);
+            memcpy(line->text + copied, s.data(), s.size());
+            copied += s.size();
+            r.skip(s.size());
+        }
+        r.skip(1);  // its line end
+        bytes += n + 1;
+        link_before(line, rest);
+        if (added++ == 0 && rest == current_buffer->header) {
+            for (Window *w = window_list; w != nullptr; w = w->next)
+                if (w->top_line == rest) w->top_line = line;
+        }
+        // What stood just after the first line end stays in front of the
+        // text put there until a line with text is split off, and so goes
+        // with the first such line.
+        if (n > 0 && !followers_moved) {
+            followers_moved = true;
+            for (Window *w = window_list; w != nullptr; w = w->next) {
+                if (w != current_window && w->dot_line == rest && w->dot_offset == 0) w->dot_line = line;
+                if (w->mark_line == rest && w->mark_offset == 0) w->mark_line = line;
+            }
+        }
+    }
+    if (added > 0) {
+        record_lines(spot, start, bytes);
+        keep_known(spot, rest, spot.line + added, added);
+    }
+    return status;
+}
+
+}  // namespace
+
+int insert_pieces(const std::string_view *pieces, size_t count)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    UndoStepScope step;  // one step unless a larger one is open
+    PieceReader r{pieces, count};
+    r.skip(0);
+    if (insert_up_to_line_end(r) != TRUE) return FALSE;
+    if (r.done()) return TRUE;
+    r.skip(1);  // the first line end
+    if (split_line() != TRUE) return FALSE;
+    Line *rest = current_window->dot_line;  // holds what followed point, point at its start
+    mark_changed(WINDOW_HARD | WINDOW_INSERTS);
+    if (link_whole_lines(r, rest) != TRUE) return FALSE;
+    return insert_up_to_line_end(r);
+}
 
 int replace_chars(int32_t n, const char *bytes, int32_t m)
 {

@@ -3,6 +3,7 @@
 // point, mark and top line of every window on the same text.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "core/globals.hpp"
@@ -31,6 +32,11 @@ extern void (*report_message)(const char *format);
 extern void (*report_beep)();
 int insert_chars(int32_t n, int c);
 int insert_bytes(const char *bytes, int32_t n);  // n bytes (no line ends) at point, point after them
+// Inserts text given in `count` pieces, read as one run whose line ends break
+// lines, at point, point after it: as insert_bytes and split_line would
+// piece by piece, but the whole lines in it are made at their exact sizes and
+// linked in at once. FALSE when a primitive fails; what went in stays.
+int insert_pieces(const std::string_view *pieces, size_t count);
 // Replaces the n bytes at point (all on its line) with the m bytes given (no
 // line ends); point ends after them. As delete_chars then insert_bytes, in
 // one move of the rest of the line.

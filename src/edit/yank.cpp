@@ -1,4 +1,7 @@
 // yank: the kill buffer's text inserted at point, n times.
+#include <string_view>
+#include <vector>
+
 #include "command/commands.hpp"
 #include "command/loop.hpp"
 #include "core/kill_buffer.hpp"
@@ -6,25 +9,13 @@
 
 namespace {
 
-// Inserts the kill buffer's text once at point (its line ends as line
-// breaks); FALSE when a primitive fails.
-int insert_kill_buffer()
+// The kill buffer's chunks, in order, as pieces of one text.
+std::vector<std::string_view> kill_pieces()
 {
-    for (KillChunk *chunk = kill_head; chunk != nullptr; chunk = chunk->next) {
-        int count = chunk->next != nullptr ? KILL_CHUNK_SIZE : kill_used;
-        for (int i = 0; i < count;) {
-            if (chunk->text[i] == '\n') {
-                if (split_line() != TRUE) return FALSE;
-                ++i;
-                continue;
-            }
-            int run = 1;  // the bytes up to the next line end go in at once
-            while (i + run < count && chunk->text[i + run] != '\n') ++run;
-            if (insert_bytes(chunk->text + i, run) != TRUE) return FALSE;
-            i += run;
-        }
-    }
-    return TRUE;
+    std::vector<std::string_view> pieces;
+    for (KillChunk *chunk = kill_head; chunk != nullptr; chunk = chunk->next)
+        pieces.emplace_back(chunk->text, static_cast<size_t>(chunk->next != nullptr ? KILL_CHUNK_SIZE : kill_used));
+    return pieces;
 }
 
 }  // namespace
@@ -34,7 +25,8 @@ int yank(int f, int n)
     if (in_view_mode()) return refuse_in_view_mode();
     if (n < 0) return FALSE;
     if (kill_head == nullptr) return TRUE;
+    std::vector<std::string_view> pieces = kill_pieces();
     while (n-- > 0)
-        if (!insert_kill_buffer()) return FALSE;
+        if (insert_pieces(pieces.data(), pieces.size()) != TRUE) return FALSE;
     return TRUE;
 }
