@@ -24,6 +24,7 @@
 char *line_buffer = nullptr;
 size_t line_capacity = 0;
 int32_t line_length = 0;
+const char *line_text = nullptr;
 
 namespace {
 
@@ -169,6 +170,25 @@ int file_read_line()
     line_length = static_cast<int32_t>(count);
     if (crypt_active) crypt_bytes(line_buffer, line_length);
     return FILE_OK;
+}
+
+int file_read_line_in_place()
+{
+    // A line that lies whole in the read-ahead block is not copied out of it.
+    if (!in.at_end && !crypt_active && in.pos < in.end) {
+        const char *bytes = in.block + in.pos;
+        size_t n = in.end - in.pos;
+        const char *newline = static_cast<const char *>(memchr(bytes, '\n', n));
+        if (newline != nullptr) {
+            line_text = bytes;
+            line_length = static_cast<int32_t>(newline - bytes);
+            in.pos += static_cast<size_t>(line_length) + 1;
+            return FILE_OK;
+        }
+    }
+    int status = file_read_line();
+    line_text = line_buffer;
+    return status;
 }
 
 int file_close()

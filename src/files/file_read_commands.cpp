@@ -39,7 +39,7 @@ void link_after(Line *line, Line *after)
 Line *line_from_buffer()
 {
     Line *line = allocate_file_line(line_length);
-    if (line != nullptr) memcpy(line->text, line_buffer, static_cast<size_t>(line_length));
+    if (line != nullptr) memcpy(line->text, line_text, static_cast<size_t>(line_length));
     return line;
 }
 
@@ -48,7 +48,7 @@ Line *line_from_buffer()
 int append_lines(Buffer *b, long *count)
 {
     int status;
-    while ((status = file_read_line()) == FILE_OK) {
+    while ((status = file_read_line_in_place()) == FILE_OK) {
         if ((read_stop = pending_interruption()) != Interruption::none) return FILE_ABORTED;
         Line *line = line_from_buffer();
         if (line == nullptr) return FILE_NO_MEMORY;
@@ -169,7 +169,7 @@ namespace {
 int insert_lines(long *count)
 {
     int status;
-    while ((status = file_read_line()) == FILE_OK) {
+    while ((status = file_read_line_in_place()) == FILE_OK) {
         if ((read_stop = pending_interruption()) != Interruption::none) return FILE_ABORTED;
         Line *line = line_from_buffer();
         if (line == nullptr) return FILE_NO_MEMORY;

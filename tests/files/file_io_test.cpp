@@ -21,12 +21,18 @@
 
 namespace {
 
-std::vector<std::string> read_lines(const std::string &path, int *last_status = nullptr)
+// The lines of a file, read into line_buffer or, with `in_place`, where
+// the reader holds them.
+std::vector<std::string> read_lines(const std::string &path, int *last_status = nullptr, bool in_place = false)
 {
     std::vector<std::string> lines;
     EXPECT_EQ(file_open_read(path.c_str()), FILE_OK);
     int s;
-    while ((s = file_read_line()) == FILE_OK) {
+    while ((s = in_place ? file_read_line_in_place() : file_read_line()) == FILE_OK) {
+        if (in_place) {
+            lines.emplace_back(line_text, static_cast<size_t>(line_length));
+            continue;
+        }
         EXPECT_EQ(line_buffer[line_length], '\0');
         lines.emplace_back(line_buffer, static_cast<size_t>(line_length));
     }
@@ -108,6 +114,8 @@ TEST_P(FileIoTest, LinesRoundTripByteForByte)
         std::vector<std::string> lines = read_lines(dir.file("in"), &last);
         EXPECT_EQ(last, FILE_EOF);
         EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(read_lines(dir.file("in"), &last, true), c.lines);
+        EXPECT_EQ(last, FILE_EOF);
         write_lines(dir.file("out"), lines);
         EXPECT_EQ(get_file(dir.file("out")), c.written);
     }
@@ -121,9 +129,9 @@ TEST_P(FileIoTest, NulBytesAreKept)
     // The reader's blocks are 64 KiB: this NUL is the last byte of the first.
     std::string around_block = std::string((1 << 16) - 1 - front.size(), 'x') + '\0' + "y\n";
     put_file(dir.file("nul"), front + around_block);
-    EXPECT_EQ(read_lines(dir.file("nul")),
-              (std::vector<std::string>{raw("a\0b"), raw("\0\0"), raw("c\0"),
-                                        around_block.substr(0, around_block.size() - 1)}));
+    std::vector<std::string> expected{raw("a\0b"), raw("\0\0"), raw("c\0"), around_block.substr(0, around_block.size() - 1)};
+    EXPECT_EQ(read_lines(dir.file("nul")), expected);
+    EXPECT_EQ(read_lines(dir.file("nul"), nullptr, true), expected);
 }
 
 TEST_P(FileIoTest, LineBufferReturnsToBaseSizeAfterLongLine)
