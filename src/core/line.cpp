@@ -652,7 +652,7 @@ int replace_pieces(const LinePiece *pieces, size_t count)
             adjust(w->mark_offset);
         }
     }
-    if (result != line) free(line);
+    if (result != line) free_line_memory(line);
     return TRUE;
 }
 
