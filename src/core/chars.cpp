@@ -39,8 +39,7 @@ CharInfo byte_info(int c)
     return {1, c, 1, CHAR_PLAIN};
 }
 
-// One code point in characters mode; -1 with length 1 for an invalid byte.
-int32_t decode(std::string_view text, int32_t offset, int32_t *length)
+[[gnu::noinline]] int32_t decode_by_library(std::string_view text, int32_t offset, int32_t *length)
 {
     utf8proc_int32_t code = -1;
     auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t *>(text.data() + offset),
@@ -53,6 +52,85 @@ int32_t decode(std::string_view text, int32_t offset, int32_t *length)
     return code;
 }
 
+// One code point in characters mode; -1 with length 1 for an invalid byte.
+// Two- and three-byte forms are decoded here (rejecting overlong forms and
+// surrogates, as the library does); four-byte forms and everything invalid
+// go to the library.
+inline int32_t decode(std::string_view text, int32_t offset, int32_t *length)
+{
+    auto left = static_cast<int32_t>(text.size()) - offset;
+    auto lead = byte_of(text, offset);
+    if (lead >= 0xC2 && lead <= 0xDF && left >= 2) {
+        auto b1 = byte_of(text, offset + 1);
+        if ((b1 & 0xC0) == 0x80) {
+            *length = 2;
+            return ((lead & 0x1F) << 6) | (b1 & 0x3F);
+        }
+    } else if (lead >= 0xE0 && lead <= 0xEF && left >= 3) {
+        auto b1 = byte_of(text, offset + 1);
+        auto b2 = byte_of(text, offset + 2);
+        unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+        unsigned high = lead == 0xED ? 0x9F : 0xBF;
+        if (b1 >= low && b1 <= high && (b2 & 0xC0) == 0x80) {
+            *length = 3;
+            return ((lead & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+        }
+    }
+    return decode_by_library(text, offset, length);
+}
+
+// What the display and the cluster walk ask of a code point, looked up in
+// the library once and kept for the code points below CACHED_CODES (all
+// living scripts and the common emoji): the width, and the grapheme break
+// class reduced to what lets the walk skip the library's break rules.
+constexpr int32_t CACHED_CODES = 0x20000;
+enum : unsigned char {
+    CODE_KNOWN = 0x04,       // the entry has been filled in
+    CODE_ORDINARY = 0x08,    // no break rule but the default applies before or after it
+    CODE_PREPEND = 0x10,     // joins the code point after it
+    CODE_WIDTH_MASK = 0x03,  // columns: 0, 1 or 2
+};
+unsigned char code_cache[CACHED_CODES];
+
+unsigned char code_facts_uncached(int32_t code)
+{
+    const utf8proc_property_t *property = utf8proc_get_property(code);
+    unsigned char facts = CODE_KNOWN | static_cast<unsigned char>(utf8proc_charwidth(code) & CODE_WIDTH_MASK);
+    bool ordinary = property->boundclass == UTF8PROC_BOUNDCLASS_OTHER;
+#if UTF8PROC_VERSION_MAJOR > 2 || (UTF8PROC_VERSION_MAJOR == 2 && UTF8PROC_VERSION_MINOR >= 9)
+    ordinary = ordinary && property->indic_conjunct_break == UTF8PROC_INDIC_CONJUNCT_BREAK_NONE;
+#endif
+    if (ordinary) facts |= CODE_ORDINARY;
+    if (property->boundclass == UTF8PROC_BOUNDCLASS_PREPEND) facts |= CODE_PREPEND;
+    return facts;
+}
+
+[[gnu::noinline]] unsigned char fill_code_facts(int32_t code)
+{
+    if (code < 0 || code >= CACHED_CODES) return code_facts_uncached(code);
+    return code_cache[code] = code_facts_uncached(code);
+}
+
+inline unsigned char code_facts(int32_t code)
+{
+    unsigned char facts = code >= 0 && code < CACHED_CODES ? code_cache[code] : 0;
+    return facts != 0 ? facts : fill_code_facts(code);
+}
+
+int code_width(int32_t code) { return code_facts(code) & CODE_WIDTH_MASK; }
+
+// TRUE when there is surely a cluster break between `previous` and the
+// code point that starts at `at`: it is ASCII or an ordinary code point and
+// `previous` does not join what follows it. Otherwise the library decides.
+inline bool sure_break(std::string_view text, int32_t previous, int32_t at)
+{
+    if ((code_facts(previous) & CODE_PREPEND) != 0) return false;
+    if (byte_of(text, at) < 0x80) return true;
+    int32_t length = 0;
+    int32_t code = decode(text, at, &length);
+    return code >= 0 && (code_facts(code) & CODE_ORDINARY) != 0;
+}
+
 // The end of the grapheme cluster that starts with `first` (of
 // `first_length` bytes) at `offset`. Invalid bytes and controls end it.
 int32_t cluster_end(std::string_view text, int32_t offset, int32_t first, int32_t first_length)
@@ -61,6 +139,9 @@ int32_t cluster_end(std::string_view text, int32_t offset, int32_t first, int32_
     int32_t at = offset + first_length;
     // Fast path: ASCII followed by ASCII (or the end) is a cluster of one.
     if (first < 0x80 && (at >= end || byte_of(text, at) < 0x80)) return at;
+    // And the common case beyond ASCII: a letter followed by ASCII or by
+    // another ordinary letter.
+    if (at >= end || sure_break(text, first, at)) return at;
     utf8proc_int32_t state = 0;
     utf8proc_int32_t previous = first;
     while (at < end) {
@@ -86,13 +167,17 @@ CharInfo cluster_info(std::string_view text, int32_t offset)
     int32_t code = decode(text, offset, &length);
     if (code < 0) return {1, -1, 4, CHAR_INVALID};
     if (is_c1_control(code)) return {length, code, 4, CHAR_C1};
-    int width = utf8proc_charwidth(code);
+    int width = code_width(code);
     return {cluster_end(text, offset, code, length) - offset, code, width > 0 ? width : 1, CHAR_PLAIN};
 }
 
-bool zero_width_base(int32_t code) { return code >= 0x80 && utf8proc_charwidth(code) == 0; }
+bool zero_width_base(int32_t code) { return code >= 0x80 && code_width(code) == 0; }
 
 }  // namespace
+
+int code_point_width(int32_t code) { return code < 0 ? 0 : code_width(code); }
+
+bool shown_after_space(int32_t code) { return utf8_text && zero_width_base(code); }
 
 int32_t plain_ascii_run(std::string_view text, int32_t offset)
 {
@@ -218,7 +303,7 @@ int shown_form(std::string_view text, int32_t offset, char out[SHOWN_MAX])
         break;
     }
     int n = 0;
-    if (utf8_text && zero_width_base(info.code)) out[n++] = ' ';
+    if (shown_after_space(info.code)) out[n++] = ' ';
     // Copy whole code points while they fit.
     for (int32_t at = offset; at < offset + info.length;) {
         int32_t length = 1;

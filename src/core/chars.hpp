@@ -121,6 +121,14 @@ bool char_printable(std::string_view text, int32_t offset);
 // or a mark, of any script.
 bool char_in_word(std::string_view text, int32_t offset);
 
+// The columns a code point fills by itself (0 for a combining mark, 2 for a
+// wide character), in characters mode; looked up once per code point.
+int code_point_width(int32_t code);
+
+// TRUE when a cluster whose first code point is `code` is shown after a
+// space (a mark or joiner with no base before it: characters mode only).
+bool shown_after_space(int32_t code);
+
 // ---- Case -------------------------------------------------------------------
 
 // Case changes work on one code point, not a whole cluster (the marks of

@@ -261,6 +261,17 @@ int32_t put_virtual_char(std::string_view text, int32_t offset)
     }
     CharInfo info = char_at(text, offset);
     if (info.length == 0) return offset;
+    if (info.kind == CHAR_PLAIN && info.length <= CELL_BYTES && !shown_after_space(info.code)) {
+        // Shown as its own bytes, and they all fit in the cell: no need to
+        // build the shown form.
+        Cell cell{{}, static_cast<unsigned char>(info.length), static_cast<unsigned char>(info.width), 0, 0};
+        memcpy(cell.bytes, text.data() + offset, static_cast<size_t>(info.length));
+        if (info.width == 2)
+            put_wide(cell);
+        else
+            put_cell(cell);
+        return offset + info.length;
+    }
     char shown[SHOWN_MAX];
     int length = shown_form(text, offset, shown);
     switch (info.kind) {
