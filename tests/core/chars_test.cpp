@@ -7,6 +7,8 @@
 #include "core/chars.hpp"
 #include "core/globals.hpp"
 
+#include <utf8proc.h>
+
 namespace {
 
 class CharsTest : public ::testing::Test {
@@ -328,6 +330,60 @@ TEST_F(CharsTest, CodePointsAndTheirKeys)
     }
     EXPECT_EQ(key_of_code_point('a'), 'a');
     EXPECT_FALSE(key_is_unicode(0xE9));
+}
+
+// The quick paths (the decoder of two- and three-byte forms, the kept
+// widths and break classes) answer as the library does, everywhere.
+TEST_F(CharsTest, QuickDecodingAgreesWithTheLibraryOnEveryShortForm)
+{
+    set_utf8_text(true);
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int b1 = 0; b1 <= 0xFF; ++b1) {
+            for (int b2 = 0; b2 <= 0xFF; b2 += (lead >= 0xE0 && lead <= 0xEF) ? 1 : 0x7F) {
+                const char bytes[3] = {static_cast<char>(lead), static_cast<char>(b1), static_cast<char>(b2)};
+                for (size_t size : {size_t{1}, size_t{2}, size_t{3}}) {
+                    utf8proc_int32_t expected = -1;
+                    auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t *>(bytes),
+                                              static_cast<utf8proc_ssize_t>(size), &expected);
+                    int32_t length = 0;
+                    int32_t code = code_point_at(std::string_view(bytes, size), 0, &length);
+                    if (n <= 0) {
+                        ASSERT_EQ(code, -1) << lead << " " << b1 << " " << b2 << " size " << size;
+                        ASSERT_EQ(length, 1);
+                    } else {
+                        ASSERT_EQ(code, expected) << lead << " " << b1 << " " << b2 << " size " << size;
+                        ASSERT_EQ(length, n);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CharsTest, KeptWidthsAndBreaksAgreeWithTheLibrary)
+{
+    set_utf8_text(true);
+    // Followers: ASCII, ordinary letters of several scripts, a combining
+    // mark, a joiner, a spacing mark, an emoji and its modifier, a regional
+    // indicator, Hangul jamo, a prepended sign.
+    const int32_t followers[] = {'a', ' ', 0xE9, 0x3BB, 0x4E2D, 0x301, 0x200D, 0x93E,
+                                 0x1F600, 0x1F3FD, 0x1F1E6, 0x1161, 0x11A8, 0x600};
+    for (int32_t code = 0; code < 0x30000; ++code) {
+        if (!utf8proc_codepoint_valid(code)) continue;
+        ASSERT_EQ(code_point_width(code), utf8proc_charwidth(code)) << std::hex << code;
+        if (code < 0xA0) continue;  // ASCII and the controls have their own paths
+        char base[4];
+        int base_length = encode_utf8(code, base);
+        for (int32_t next : followers) {
+            char follower[4];
+            int follower_length = encode_utf8(next, follower);
+            std::string text = std::string(base, base_length) + std::string(follower, follower_length);
+            utf8proc_int32_t state = 0;
+            bool breaks = utf8proc_grapheme_break_stateful(code, next, &state);
+            ASSERT_EQ(next_char_offset(text, 0), breaks ? base_length : base_length + follower_length)
+                << std::hex << code << " then " << next;
+        }
+    }
 }
 
 }  // namespace

@@ -173,4 +173,47 @@ TEST_F(Cells, MessagesShowWholeCharactersAndVisibleControls)
     }
 }
 
+// Editing a line of two-byte characters through the whole update: only the
+// cells that changed go out, as on an ASCII line.
+TEST_F(Cells, EditingAUtf8LineSendsOnlyTheChangedCells)
+{
+    set_utf8_text(true);
+    std::string line;
+    for (int i = 0; i < 30; ++i) line += E_ACUTE;
+    auto repeat = [](const std::string &s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        const char *name;
+        int offset;      // bytes into the line
+        int replaced;    // bytes replaced there
+        std::string by;  // with these
+        std::string sent;
+    } cases[] = {
+        {"type at the end", 60, 0, "x", "x"},
+        {"type a two-byte character at the end", 60, 0, E_ACUTE, E_ACUTE},
+        {"overwrite one in the middle", 30, 2, "x", "x"},
+        {"overwrite with another two-byte character", 30, 2, "\xC3\xA8", "\xC3\xA8"},
+        {"type in the middle: the rest moves along", 30, 0, "x", "x" + repeat(E_ACUTE, 15)},
+        {"delete the last", 58, 2, "", " "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        set_text(line + "\nnext");
+        current_buffer->flags |= BUFFER_CHANGED;
+        draw_and_forget();
+        set_point(1, c.offset);
+        ASSERT_EQ(replace_chars(c.replaced, c.by.data(), static_cast<int32_t>(c.by.size())), TRUE);
+        update(FALSE);
+        EXPECT_EQ(fake.output, c.sent);
+        EXPECT_EQ(fake.rows_written(), 1);
+        std::string now = line.substr(0, static_cast<size_t>(c.offset)) + c.by +
+                          line.substr(static_cast<size_t>(c.offset + c.replaced));
+        EXPECT_EQ(virtual_text(0).substr(0, now.size()), now);
+        EXPECT_EQ(physical_text(0), virtual_text(0));
+    }
+}
+
 }  // namespace
