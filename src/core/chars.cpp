@@ -119,12 +119,12 @@ inline unsigned char code_facts(int32_t code)
 
 int code_width(int32_t code) { return code_facts(code) & CODE_WIDTH_MASK; }
 
-// TRUE when there is surely a cluster break between `previous` and the
-// code point that starts at `at`: it is ASCII or an ordinary code point and
-// `previous` does not join what follows it. Otherwise the library decides.
-inline bool sure_break(std::string_view text, int32_t previous, int32_t at)
+// TRUE when there is surely a cluster break between the code point with
+// `previous_facts` and the one that starts at `at`: it is ASCII or an
+// ordinary code point and the previous one does not join what follows it. Otherwise the library decides.
+inline bool sure_break(std::string_view text, unsigned char previous_facts, int32_t at)
 {
-    if ((code_facts(previous) & CODE_PREPEND) != 0) return false;
+    if ((previous_facts & CODE_PREPEND) != 0) return false;
     if (byte_of(text, at) < 0x80) return true;
     int32_t length = 0;
     int32_t code = decode(text, at, &length);
@@ -141,7 +141,7 @@ int32_t cluster_end(std::string_view text, int32_t offset, int32_t first, int32_
     if (first < 0x80 && (at >= end || byte_of(text, at) < 0x80)) return at;
     // And the common case beyond ASCII: a letter followed by ASCII or by
     // another ordinary letter.
-    if (at >= end || sure_break(text, first, at)) return at;
+    if (at >= end || sure_break(text, first < 0x80 ? static_cast<unsigned char>(CODE_KNOWN) : code_facts(first), at)) return at;
     utf8proc_int32_t state = 0;
     utf8proc_int32_t previous = first;
     while (at < end) {
@@ -174,6 +174,26 @@ CharInfo cluster_info(std::string_view text, int32_t offset)
 bool zero_width_base(int32_t code) { return code >= 0x80 && code_width(code) == 0; }
 
 }  // namespace
+
+int32_t simple_char_at(std::string_view text, int32_t offset, int *width)
+{
+    if (!utf8_text || offset < 0 || offset >= static_cast<int32_t>(text.size())) return 0;
+    int32_t length = 1;
+    int32_t code = byte_of(text, offset);
+    if (code >= 0x80) {
+        code = decode(text, offset, &length);
+        if (code < 0xA0) return 0;  // a C1 control or an invalid byte
+    } else if (code < 0x20 || code == 0x7F) {
+        return 0;  // a tab or a control
+    }
+    unsigned char facts = code < 0x80 ? CODE_KNOWN | 1 : code_facts(code);
+    int columns = facts & CODE_WIDTH_MASK;
+    if (columns == 0) return 0;
+    int32_t at = offset + length;
+    if (at < static_cast<int32_t>(text.size()) && !sure_break(text, facts, at)) return 0;
+    *width = columns;
+    return length;
+}
 
 int code_point_width(int32_t code) { return code < 0 ? 0 : code_width(code); }
 

@@ -64,6 +64,13 @@ inline bool plain_ascii_at(std::string_view text, int32_t offset)
     return next >= text.size() || static_cast<unsigned char>(text[next]) < 0x80;
 }
 
+// Characters mode: when the character at `offset` is one printable code
+// point of one or two columns with no mark or joiner after it (the common
+// case of text in any script), its length in bytes, and its
+// width in *width; otherwise 0, and char_at has the answer. A quick test
+// for the display's hot loop.
+int32_t simple_char_at(std::string_view text, int32_t offset, int *width);
+
 enum CharKind : int {
     CHAR_PLAIN,    // shown as its own bytes (a lone zero-width one after a space)
     CHAR_TAB,      // spaces up to the next tab stop

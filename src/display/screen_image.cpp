@@ -347,6 +347,27 @@ void render_line(int row, int start_column, const Line *line)
             ++i;
             continue;
         }
+        int width = 0;
+        int32_t length = utf8_text ? simple_char_at(text, i, &width) : 0;
+        if (length > 0) {
+            // The common case beyond ASCII: one code point in one cell.
+            Cell cell{{}, static_cast<unsigned char>(length), static_cast<unsigned char>(width), 0, 0};
+            for (int32_t b = 0; b < length; ++b) cell.bytes[b] = text[i + b];
+            if (width == 1 && virtual_column >= 0 && virtual_column < term.columns) {
+                Cell &shown = virtual_screen[row]->cells[virtual_column];
+                if (shown.width == 1)
+                    shown = cell;
+                else
+                    store_cell(virtual_screen[row], virtual_column, cell);
+                ++virtual_column;
+            } else if (width == 1) {
+                put_cell(cell);
+            } else {
+                put_wide(cell);
+            }
+            i += length;
+            continue;
+        }
         i = put_virtual_char(text, i);
     }
     VideoRow *v = virtual_screen[row];

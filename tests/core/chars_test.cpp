@@ -382,6 +382,13 @@ TEST_F(CharsTest, KeptWidthsAndBreaksAgreeWithTheLibrary)
             bool breaks = utf8proc_grapheme_break_stateful(code, next, &state);
             ASSERT_EQ(next_char_offset(text, 0), breaks ? base_length : base_length + follower_length)
                 << std::hex << code << " then " << next;
+            // The display's shortcut answers only for a whole, visible, lone code point.
+            int width = 0;
+            if (simple_char_at(text, 0, &width) > 0) {
+                ASSERT_TRUE(breaks) << std::hex << code << " then " << next;
+                ASSERT_EQ(width, utf8proc_charwidth(code)) << std::hex << code;
+                ASSERT_NE(char_at(text, 0).kind, CHAR_C1);
+            }
         }
     }
 }
