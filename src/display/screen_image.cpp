@@ -352,7 +352,10 @@ void render_line(int row, int start_column, const Line *line)
         if (length > 0) {
             // The common case beyond ASCII: one code point in one cell.
             Cell cell{{}, static_cast<unsigned char>(length), static_cast<unsigned char>(width), 0, 0};
-            for (int32_t b = 0; b < length; ++b) cell.bytes[b] = text[i + b];
+            cell.bytes[0] = text[i];  // one to four bytes, copied without a call
+            if (length > 1) cell.bytes[1] = text[i + 1];
+            if (length > 2) cell.bytes[2] = text[i + 2];
+            if (length > 3) cell.bytes[3] = text[i + 3];
             if (width == 1 && virtual_column >= 0 && virtual_column < term.columns) {
                 Cell &shown = virtual_screen[row]->cells[virtual_column];
                 if (shown.width == 1)
