@@ -5,8 +5,6 @@
 
 #include "core/globals.hpp"
 
-extern Window *saved_window;  // set by save-window, read by restore-window
-
 // 1 plus the number of lines from top_line to dot_line of current_window.
 int window_row_of_point();
 

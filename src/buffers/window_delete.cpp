@@ -2,6 +2,7 @@
 // detach a window from its buffer and free it.
 #include <cstdlib>
 
+#include "buffers/buffers_state.hpp"
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
 #include "display/message.hpp"
@@ -27,7 +28,7 @@ void free_window(Window *w)
     leave_window(w);
     // A saved window that is gone can never be restored; forgetting it keeps
     // a later window at the same address from being taken for it.
-    if (saved_window == w) saved_window = nullptr;
+    if (buffers_state.saved_window == w) buffers_state.saved_window = nullptr;
     free(w);
 }
 

@@ -5,6 +5,7 @@
 
 #include "buffers/buffer.hpp"
 #include "command/bindings.hpp"
+#include "command/command_state.hpp"
 #include "command/commands.hpp"
 #include "command/prompt.hpp"
 #include "core/line.hpp"
@@ -46,7 +47,8 @@ int insert_command_lines(const CommandEntry &entry)
     std::string line = entry.name;
     bool bound = false;
     char name[KEY_NAME_SIZE];
-    for (const KeyBinding *b = bindings; b < bindings + BINDING_SLOTS && b->function != nullptr; ++b) {
+    for (const KeyBinding *b = command_state.bindings;
+         b < command_state.bindings + BINDING_SLOTS && b->function != nullptr; ++b) {
         if (b->function != entry.function) continue;
         bound = true;
         if (line.size() < KEY_COLUMN) line.resize(KEY_COLUMN, ' ');

@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "command/bindings.hpp"
-
-KeyBinding bindings[BINDING_SLOTS];
+#include "command/command_state.hpp"
 
 namespace {
 
@@ -27,19 +26,19 @@ void rebuild_index()
 {
     memset(binding_index, 0, sizeof binding_index);
     int i = 0;
-    for (; i < BINDING_SLOTS && bindings[i].function != nullptr; ++i) {
-        unsigned at = index_place(bindings[i].code);
+    for (; i < BINDING_SLOTS && command_state.bindings[i].function != nullptr; ++i) {
+        unsigned at = index_place(command_state.bindings[i].code);
         while (binding_index[at] != 0) at = (at + 1) & (INDEX_PLACES - 1);
         binding_index[at] = static_cast<uint16_t>(i + 1);
     }
     indexed_entries = i < BINDING_SLOTS ? i + 1 : i;
-    memcpy(indexed, bindings, sizeof(KeyBinding) * static_cast<size_t>(indexed_entries));
+    memcpy(indexed, command_state.bindings, sizeof(KeyBinding) * static_cast<size_t>(indexed_entries));
 }
 
 void keep_index_current()
 {
     if (indexed_entries < 0 ||
-        memcmp(indexed, bindings, sizeof(KeyBinding) * static_cast<size_t>(indexed_entries)) != 0)
+        memcmp(indexed, command_state.bindings, sizeof(KeyBinding) * static_cast<size_t>(indexed_entries)) != 0)
         rebuild_index();
 }
 
@@ -47,14 +46,15 @@ void keep_index_current()
 
 void reset_bindings()
 {
-    for (KeyBinding &b : bindings) b = KeyBinding{0, nullptr};
-    for (int i = 0; i < default_binding_count && i < BINDING_SLOTS - 1; ++i) bindings[i] = default_bindings[i];
+    for (KeyBinding &b : command_state.bindings) b = KeyBinding{0, nullptr};
+    for (int i = 0; i < default_binding_count && i < BINDING_SLOTS - 1; ++i)
+        command_state.bindings[i] = default_bindings[i];
 }
 
 int binding_count()
 {
     int n = 0;
-    while (n < BINDING_SLOTS && bindings[n].function != nullptr) ++n;
+    while (n < BINDING_SLOTS && command_state.bindings[n].function != nullptr) ++n;
     return n;
 }
 
@@ -62,7 +62,7 @@ KeyBinding *find_binding_slot(int code)
 {
     keep_index_current();
     for (unsigned at = index_place(code); binding_index[at] != 0; at = (at + 1) & (INDEX_PLACES - 1)) {
-        KeyBinding *b = &bindings[binding_index[at] - 1];
+        KeyBinding *b = &command_state.bindings[binding_index[at] - 1];
         if (b->code == code && b->function != nullptr) return b;
     }
     return nullptr;
@@ -82,8 +82,8 @@ int bind_key(int code, CommandFunction function)
     }
     int n = binding_count();
     if (n >= BINDING_SLOTS - 1) return FALSE;
-    bindings[n] = KeyBinding{code, function};
-    bindings[n + 1] = KeyBinding{0, nullptr};
+    command_state.bindings[n] = KeyBinding{code, function};
+    command_state.bindings[n + 1] = KeyBinding{0, nullptr};
     return TRUE;
 }
 
@@ -91,7 +91,7 @@ int unbind(int code)
 {
     KeyBinding *b = find_binding_slot(code);
     if (b == nullptr) return FALSE;
-    KeyBinding *last = bindings + binding_count() - 1;
+    KeyBinding *last = command_state.bindings + binding_count() - 1;
     *b = *last;
     *last = KeyBinding{0, nullptr};
     return TRUE;
@@ -100,10 +100,10 @@ int unbind(int code)
 void unbind_function(CommandFunction function)
 {
     int i = 0;
-    while (i < BINDING_SLOTS && bindings[i].function != nullptr) {
+    while (i < BINDING_SLOTS && command_state.bindings[i].function != nullptr) {
         // unbind moves the last binding into slot i, so look at slot i again.
-        if (bindings[i].function == function)
-            unbind(bindings[i].code);
+        if (command_state.bindings[i].function == function)
+            unbind(command_state.bindings[i].code);
         else
             ++i;
     }

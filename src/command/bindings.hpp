@@ -22,7 +22,6 @@ extern const CommandEntry command_table[];  // 171 names in fixed order, then an
 extern const int command_count;
 extern const KeyBinding default_bindings[];
 extern const int default_binding_count;
-extern KeyBinding bindings[BINDING_SLOTS];  // the live table; the first empty slot ends it
 
 void reset_bindings();  // the default table, as at start-up
 CommandFunction find_binding(int code);

@@ -4,6 +4,7 @@
 
 #include "command/bindings.hpp"
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 
 char *key_name(int code, char *out)
 {
@@ -59,7 +60,7 @@ int parse_key_name(const char *text)
     int32_t length = 0;
     auto rest = std::string_view(reinterpret_cast<const char *>(s));
     int32_t code = code_point_at(rest, 0, &length);
-    if (utf8_text && code >= 0x80 && length > 1) return flags | key_of_code_point(code);
+    if (core_state.utf8_text && code >= 0x80 && length > 1) return flags | key_of_code_point(code);
     int c = s[0];
     if (c < 0x20) {
         flags |= KEY_CONTROL;

@@ -5,21 +5,16 @@
 #include <deque>
 #include <iterator>
 
+#include "command/command_state.hpp"
 #include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "core/globals.hpp"
 #include "core/undo.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
-
-short keyboard_macro[MACRO_CELLS];
-short *keyboard_macro_next = keyboard_macro;
-short *keyboard_macro_end = keyboard_macro;
-int keyboard_macro_state = MACRO_STOP;
-int keyboard_macro_repeat = 0;
-int (*typeahead_probe)() = typeahead;
 
 namespace {
 bool playback_step_open = false;  // the replay's changes are gathered into one step
@@ -45,13 +40,11 @@ int sequence_length(int lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2; 
 
 }  // namespace
 
-void reset_keyboard_macro()
+// The playback step and the keys handed back are kept here, beside the code
+// that uses them, rather than in command_state.
+void reset_key_source()
 {
     playback_step_open = false;
-    std::fill(std::begin(keyboard_macro), std::end(keyboard_macro), short{0});
-    keyboard_macro_next = keyboard_macro_end = keyboard_macro;
-    keyboard_macro_state = MACRO_STOP;
-    keyboard_macro_repeat = 0;
     forget_unread_keys();
 }
 
@@ -82,12 +75,13 @@ void show_playback_result()
 // The next replayed character, or -1 when the playback has just ended.
 int next_played_key()
 {
-    if (keyboard_macro_next < keyboard_macro_end) return *keyboard_macro_next++ & 0xFF;
-    if (--keyboard_macro_repeat > 0 && keyboard_macro_end != keyboard_macro) {
-        keyboard_macro_next = keyboard_macro + 1;
-        return keyboard_macro[0] & 0xFF;
+    if (command_state.keyboard_macro_next < command_state.keyboard_macro_end)
+        return *command_state.keyboard_macro_next++ & 0xFF;
+    if (--command_state.keyboard_macro_repeat > 0 && command_state.keyboard_macro_end != command_state.keyboard_macro) {
+        command_state.keyboard_macro_next = command_state.keyboard_macro + 1;
+        return command_state.keyboard_macro[0] & 0xFF;
     }
-    keyboard_macro_state = MACRO_STOP;
+    command_state.keyboard_macro_state = MACRO_STOP;
     end_playback_step();
     show_playback_result();
     return -1;
@@ -95,10 +89,10 @@ int next_played_key()
 
 void record_key(int c)
 {
-    *keyboard_macro_next++ = static_cast<short>(c);
-    keyboard_macro_end = keyboard_macro_next;
-    if (keyboard_macro_next == keyboard_macro + MACRO_LIMIT) {
-        keyboard_macro_state = MACRO_STOP;
+    *command_state.keyboard_macro_next++ = static_cast<short>(c);
+    command_state.keyboard_macro_end = command_state.keyboard_macro_next;
+    if (command_state.keyboard_macro_next == command_state.keyboard_macro + MACRO_LIMIT) {
+        command_state.keyboard_macro_state = MACRO_STOP;
         term.beep();
     }
 }
@@ -211,13 +205,13 @@ int get_raw_key()
         handed_back.pop_front();
         return c;
     }
-    if (keyboard_macro_state == MACRO_PLAY) {
+    if (command_state.keyboard_macro_state == MACRO_PLAY) {
         // A long replay must not hold off the save, and the abort key typed
         // during it ends it, as if it came next in the macro.
         Interruption stop = pending_interruption();
         if (stop == Interruption::hang_up) act_on_interruption(stop);
         if (stop == Interruption::abort_key) {
-            keyboard_macro_state = MACRO_STOP;
+            command_state.keyboard_macro_state = MACRO_STOP;
             return key_to_char(abort_key);
         }
         int c = next_played_key();
@@ -226,7 +220,7 @@ int get_raw_key()
     int c = term.get_char();
     if (emergency_mode) return key_to_char(abort_key);  // the reader found a hang-up
     last_key = c;
-    if (keyboard_macro_state == MACRO_RECORD) record_key(c);
+    if (command_state.keyboard_macro_state == MACRO_RECORD) record_key(c);
     return c;
 }
 
@@ -240,11 +234,11 @@ void forget_unread_keys() { handed_back.clear(); }
 bool raw_key_waiting()
 {
     if (!handed_back.empty()) return true;
-    if (keyboard_macro_state == MACRO_PLAY &&
-        (keyboard_macro_next < keyboard_macro_end ||
-         (keyboard_macro_repeat > 1 && keyboard_macro_end != keyboard_macro)))
+    if (command_state.keyboard_macro_state == MACRO_PLAY &&
+        (command_state.keyboard_macro_next < command_state.keyboard_macro_end ||
+         (command_state.keyboard_macro_repeat > 1 && command_state.keyboard_macro_end != command_state.keyboard_macro)))
         return true;
-    return typeahead_probe() != FALSE;
+    return command_state.typeahead_probe() != FALSE;
 }
 
 bool paste_follows()
@@ -312,7 +306,7 @@ void hand_back(const int *bytes, int count)
 int get_char_key()
 {
     int lead = get_raw_key();
-    if (!utf8_text || lead < 0xC2 || lead > 0xF4) return lead;
+    if (!core_state.utf8_text || lead < 0xC2 || lead > 0xF4) return lead;
     int length = sequence_length(lead);
     int bytes[4] = {lead};
     char text[4] = {static_cast<char>(lead)};
@@ -409,7 +403,7 @@ namespace {
 
 // The screen is not brought up to date while a keyboard macro plays.
 const bool updates_wait_for_playback = [] {
-    updates_deferred = [] { return keyboard_macro_state == MACRO_PLAY; };
+    updates_deferred = [] { return command_state.keyboard_macro_state == MACRO_PLAY; };
     return true;
 }();
 

@@ -24,12 +24,6 @@ constexpr int PASTE_KEY = 0x1000;
 constexpr int SEQUENCE_META = -2;
 constexpr int SEQUENCE_CTLX = -3;
 
-extern short keyboard_macro[MACRO_CELLS];  // raw characters as read from the terminal
-extern short *keyboard_macro_next;         // next cell to play or to record into
-extern short *keyboard_macro_end;          // one past the last recorded cell
-extern int keyboard_macro_state;           // MACRO_STOP, MACRO_PLAY or MACRO_RECORD
-extern int keyboard_macro_repeat;          // plays still to run, counting the current one
-
 // The one source of keys. One character, 0 to 255: a character handed
 // back with unread_keys, else from the macro being played, else from the
 // terminal (recorded when a macro is being recorded).
@@ -41,8 +35,6 @@ void forget_unread_keys();  // drops characters handed back
 // A character can be read without waiting (handed back, in the macro being
 // played, or typed ahead).
 bool raw_key_waiting();
-// The terminal's typeahead test (tests replace it).
-extern int (*typeahead_probe)();
 // Called after an ESC was read: true when the rest of a paste start
 // ("[200~") is waiting and was read; otherwise what was looked at is
 // handed back. Never waits.
@@ -72,5 +64,6 @@ int char_to_key(int c);
 // the playback starts and ends when the playback stops, however it stops.
 void begin_playback_step();
 void end_playback_step();
-// Empties the store and stops any recording or playback.
-void reset_keyboard_macro();
+// Ends a playback step and drops the keys handed back (the rest of the key
+// source is in command_state).
+void reset_key_source();

@@ -1,4 +1,5 @@
 // Keyboard macro commands, abort, and the do-nothing prefix commands.
+#include "command/command_state.hpp"
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "core/globals.hpp"
@@ -7,26 +8,26 @@
 
 int begin_macro(int f, int n)
 {
-    if (keyboard_macro_state != MACRO_STOP) {
+    if (command_state.keyboard_macro_state != MACRO_STOP) {
         message_write("%%Macro already active");
         return FALSE;
     }
     message_write("(Start macro)");
-    keyboard_macro_next = keyboard_macro_end = keyboard_macro;
-    keyboard_macro_state = MACRO_RECORD;
+    command_state.keyboard_macro_next = command_state.keyboard_macro_end = command_state.keyboard_macro;
+    command_state.keyboard_macro_state = MACRO_RECORD;
     return TRUE;
 }
 
 // Stops recording; during playback the recorded end-macro key does nothing.
 int end_macro(int f, int n)
 {
-    if (keyboard_macro_state == MACRO_STOP) {
+    if (command_state.keyboard_macro_state == MACRO_STOP) {
         message_write("%%Macro not active");
         return FALSE;
     }
-    if (keyboard_macro_state == MACRO_RECORD) {
+    if (command_state.keyboard_macro_state == MACRO_RECORD) {
         message_write("(End macro)");
-        keyboard_macro_state = MACRO_STOP;
+        command_state.keyboard_macro_state = MACRO_STOP;
     }
     return TRUE;
 }
@@ -34,14 +35,14 @@ int end_macro(int f, int n)
 // Starts playback n times; the keys are replayed as the main loop reads them.
 int execute_macro(int f, int n)
 {
-    if (keyboard_macro_state != MACRO_STOP) {
+    if (command_state.keyboard_macro_state != MACRO_STOP) {
         message_write("%%Macro already active");
         return FALSE;
     }
     if (n <= 0) return TRUE;
-    keyboard_macro_repeat = n;
-    keyboard_macro_state = MACRO_PLAY;
-    keyboard_macro_next = keyboard_macro;
+    command_state.keyboard_macro_repeat = n;
+    command_state.keyboard_macro_state = MACRO_PLAY;
+    command_state.keyboard_macro_next = command_state.keyboard_macro;
     begin_playback_step();
     return TRUE;
 }
@@ -50,7 +51,7 @@ int execute_macro(int f, int n)
 int abort_command(int f, int n)
 {
     term.beep();
-    keyboard_macro_state = MACRO_STOP;
+    command_state.keyboard_macro_state = MACRO_STOP;
     end_playback_step();
     message_write("(Aborted)");
     return ABORT;

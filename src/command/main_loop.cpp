@@ -2,6 +2,7 @@
 #include <chrono>
 #include <climits>
 
+#include "command/command_state.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
@@ -26,7 +27,7 @@ int append_digit(int value, int c)
 // from or go into the store.
 bool keys_waiting()
 {
-    return keyboard_macro_state == MACRO_STOP && typeahead_probe();
+    return command_state.keyboard_macro_state == MACRO_STOP && command_state.typeahead_probe();
 }
 
 using Clock = std::chrono::steady_clock;
@@ -142,5 +143,5 @@ void main_loop_pass()
     undo_begin_step();  // the command, with its argument, is one step of the history
     execute_key(c, f, n);
     undo_end_step();
-    if (keyboard_macro_state != MACRO_PLAY) end_playback_step();
+    if (command_state.keyboard_macro_state != MACRO_PLAY) end_playback_step();
 }

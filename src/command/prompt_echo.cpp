@@ -2,6 +2,7 @@
 // keep physical_column exact and never touch the last column.
 #include "command/prompt.hpp"
 #include "core/chars.hpp"
+#include "display/display_state.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -11,7 +12,7 @@ namespace {
 // True when `width` more columns fit before the last column.
 bool fits(int width)
 {
-    return physical_column >= 0 && physical_column + width <= term.columns - 1;
+    return display_state.physical_column >= 0 && display_state.physical_column + width <= term.columns - 1;
 }
 
 void put_text(const char *text)
@@ -23,7 +24,7 @@ void put_text(const char *text)
 // which was cut off the screen.
 bool room_after_shown(const PromptEcho &echo, int width)
 {
-    return fits(width) && (echo.columns.empty() || physical_column == echo.end);
+    return fits(width) && (echo.columns.empty() || display_state.physical_column == echo.end);
 }
 
 // True when a character of `width` columns may be shown next: nothing before
@@ -36,8 +37,8 @@ bool can_show(const PromptEcho &echo, int width)
 // Notes a character of `width` columns about to be shown at the cursor.
 void note_shown(PromptEcho &echo, int width)
 {
-    echo.columns.push_back(physical_column);
-    echo.end = physical_column + width;
+    echo.columns.push_back(display_state.physical_column);
+    echo.end = display_state.physical_column + width;
 }
 
 // Backspace, space, backspace: the column left of the cursor blanked.
@@ -145,12 +146,12 @@ void erase_char_at(PromptEcho &echo, std::string_view text, int32_t offset)
     echo.columns.pop_back();
     echo.end = start;
     int width = echo_width_at(text, offset);
-    if (physical_column == start + width) {
+    if (display_state.physical_column == start + width) {
         rub_out(width);
-        physical_column = start;
+        display_state.physical_column = start;
     } else {
         // The line was painted again cut short: blank what is left of c.
-        for (; physical_column > start; --physical_column) put_rubout();
+        for (; display_state.physical_column > start; --display_state.physical_column) put_rubout();
     }
     message_line_cut();
 }

@@ -15,11 +15,13 @@
 #include "display/terminal.hpp"
 #include "files/crypt.hpp"
 #include "files/file_commands.hpp"
+#include "files/files_state.hpp"
 #include "files/restricted_files.hpp"
 #include "files/trusted_file.hpp"
 #include "macro/macro_run.hpp"
 #include "macro/value.hpp"
 #include "search/search.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -95,7 +97,7 @@ void set_option(char *argument, StartupOptions *options)
     case 'R': restricted = TRUE; break;
     case 'S':
         options->search = TRUE;
-        velmo::strncpy(search_pattern, value, TEXT_SIZE - 1);
+        velmo::strncpy(search_state.search_pattern, value, TEXT_SIZE - 1);
         break;
     case 'V': options->view = TRUE; break;
     default: break;  // unknown letters are ignored
@@ -115,7 +117,7 @@ bool still_exists(const Buffer *wanted)
 // waits beside it.
 bool first_read_went_wrong(const Buffer *first)
 {
-    if ((first->flags & BUFFER_TRUNCATED) || read_warning) return true;
+    if ((first->flags & BUFFER_TRUNCATED) || files_state.read_warning) return true;
     MessageLineText said = message_line_text();
     return first->file_name[0] == '\0' && said.length >= 4 && strncmp(said.text, "LOCK", 4) == 0;
 }

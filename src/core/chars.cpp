@@ -6,11 +6,10 @@
 #include <langinfo.h>
 #include <utf8proc.h>
 
+#include "core/core_state.hpp"
 #include "core/globals.hpp"
 
-bool utf8_text = false;
-
-void set_utf8_text(bool on) { utf8_text = on; }
+void set_utf8_text(bool on) { core_state.utf8_text = on; }
 
 void chars_init_from_locale()
 {
@@ -177,7 +176,7 @@ bool zero_width_base(int32_t code) { return code >= 0x80 && code_width(code) == 
 
 int32_t simple_char_at(std::string_view text, int32_t offset, int *width)
 {
-    if (!utf8_text || offset < 0 || offset >= static_cast<int32_t>(text.size())) return 0;
+    if (!core_state.utf8_text || offset < 0 || offset >= static_cast<int32_t>(text.size())) return 0;
     int32_t length = 1;
     int32_t code = byte_of(text, offset);
     if (code >= 0x80) {
@@ -197,7 +196,7 @@ int32_t simple_char_at(std::string_view text, int32_t offset, int *width)
 
 int code_point_width(int32_t code) { return code < 0 ? 0 : code_width(code); }
 
-bool shown_after_space(int32_t code) { return utf8_text && zero_width_base(code); }
+bool shown_after_space(int32_t code) { return core_state.utf8_text && zero_width_base(code); }
 
 int32_t plain_ascii_run(std::string_view text, int32_t offset)
 {
@@ -221,14 +220,14 @@ int32_t plain_ascii_run(std::string_view text, int32_t offset)
         ++at;
     }
     // Under UTF-8 the last one may be the base of a cluster that goes on.
-    if (utf8_text && at > offset && at < end && static_cast<unsigned char>(bytes[at]) >= 0x80) --at;
+    if (core_state.utf8_text && at > offset && at < end && static_cast<unsigned char>(bytes[at]) >= 0x80) --at;
     return at - offset;
 }
 
 CharInfo char_at(std::string_view text, int32_t offset)
 {
     if (offset < 0 || offset >= static_cast<int32_t>(text.size())) return {0, -1, 0, CHAR_PLAIN};
-    if (!utf8_text) return byte_info(byte_of(text, offset));
+    if (!core_state.utf8_text) return byte_info(byte_of(text, offset));
     return cluster_info(text, offset);
 }
 
@@ -237,7 +236,7 @@ int32_t next_char_offset(std::string_view text, int32_t offset)
     auto end = static_cast<int32_t>(text.size());
     if (offset >= end) return end;
     if (offset < 0) return 0;
-    if (!utf8_text) return offset + 1;
+    if (!core_state.utf8_text) return offset + 1;
     return offset + cluster_info(text, offset).length;
 }
 
@@ -246,7 +245,7 @@ int32_t previous_char_offset(std::string_view text, int32_t offset)
     if (offset <= 0) return 0;
     auto end = static_cast<int32_t>(text.size());
     if (offset > end) offset = end;
-    if (!utf8_text) return offset - 1;
+    if (!core_state.utf8_text) return offset - 1;
     // Clusters can only be found walking forward: start from the nearest
     // ASCII byte before `offset` (always the start of a cluster) and walk
     // up to it. In a long run without ASCII the walk starts at most
@@ -327,7 +326,7 @@ int shown_form(std::string_view text, int32_t offset, char out[SHOWN_MAX])
     // Copy whole code points while they fit.
     for (int32_t at = offset; at < offset + info.length;) {
         int32_t length = 1;
-        if (utf8_text) decode(text, at, &length);
+        if (core_state.utf8_text) decode(text, at, &length);
         if (n + length > SHOWN_MAX) break;
         memcpy(out + n, text.data() + at, static_cast<size_t>(length));
         n += length;
@@ -378,7 +377,7 @@ CaseChange change_case(std::string_view text, int32_t offset, bool upper)
     CaseChange change{};
     if (offset < 0 || offset >= static_cast<int32_t>(text.size())) return change;
     int c = byte_of(text, offset);
-    if (!utf8_text || c < 0x80) {
+    if (!core_state.utf8_text || c < 0x80) {
         int mapped = upper ? byte_upper(c) : byte_lower(c);
         change.length = change.new_length = 1;
         change.bytes[0] = static_cast<char>(mapped);
@@ -405,7 +404,7 @@ bool char_in_word(std::string_view text, int32_t offset)
 {
     CharInfo info = char_at(text, offset);
     if (info.length == 0) return false;
-    if (!utf8_text || (info.code >= 0 && info.code < 0x80)) return byte_in_word(info.code);
+    if (!core_state.utf8_text || (info.code >= 0 && info.code < 0x80)) return byte_in_word(info.code);
     return info.kind == CHAR_PLAIN && code_in_word(info.code);
 }
 
@@ -419,7 +418,7 @@ int32_t code_point_at(std::string_view text, int32_t offset, int32_t *length)
         return -1;
     }
     int c = byte_of(text, offset);
-    if (!utf8_text || c < 0x80) {
+    if (!core_state.utf8_text || c < 0x80) {
         *length = 1;
         return c;
     }
@@ -434,12 +433,12 @@ int encode_utf8(int32_t code, char out[4])
 
 int32_t code_point_lower(int32_t code)
 {
-    if (!utf8_text || code < 0x80) return code < 0 || code > 0xFF ? code : byte_lower(code);
+    if (!core_state.utf8_text || code < 0x80) return code < 0 || code > 0xFF ? code : byte_lower(code);
     return utf8proc_tolower(code);
 }
 
 int32_t code_point_upper(int32_t code)
 {
-    if (!utf8_text || code < 0x80) return code < 0 || code > 0xFF ? code : byte_upper(code);
+    if (!core_state.utf8_text || code < 0x80) return code < 0 || code > 0xFF ? code : byte_upper(code);
     return utf8proc_toupper(code);
 }

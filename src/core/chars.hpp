@@ -32,11 +32,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include "core/core_state.hpp"
 
 // ---- Mode -----------------------------------------------------------------
-
-// TRUE in characters mode (the locale's character set is UTF-8).
-extern bool utf8_text;
 
 // Sets the program's locale from the environment (setlocale(LC_ALL, ""))
 // and chooses the mode from its character set (nl_langinfo(CODESET)); the
@@ -59,7 +57,7 @@ inline bool plain_ascii_at(std::string_view text, int32_t offset)
 {
     auto c = static_cast<unsigned char>(text[static_cast<size_t>(offset)]);
     if (c < 0x20 || c > 0x7E) return false;
-    if (!utf8_text) return true;
+    if (!core_state.utf8_text) return true;
     auto next = static_cast<size_t>(offset) + 1;
     return next >= text.size() || static_cast<unsigned char>(text[next]) < 0x80;
 }

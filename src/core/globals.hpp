@@ -164,9 +164,8 @@ extern int abort_key;           // key code of abort
 extern int quote_key;           // raw character of quote (no flag)
 extern int soft_tab_size;       // spaces that handle-tab inserts; 0 for a real tab
 
-// Resets the state above (not the screen or the terminal) to its start-up
-// values. Tests call it so that each starts fresh.
-void reset_core_state();
+// Puts the state above back to its start-up values (frees nothing).
+void reset_globals();
 
 // The program's own bounded copy: copies s into d until a NUL or n bytes,
 // then always writes one NUL; never pads. d must hold n + 1 bytes.

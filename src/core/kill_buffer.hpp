@@ -10,10 +10,6 @@ struct KillChunk {
     char text[KILL_CHUNK_SIZE];  // killed bytes in order
 };
 
-extern KillChunk *kill_head;  // first chunk; null when the kill buffer is empty
-extern KillChunk *kill_tail;  // last chunk, the one being filled
-extern int kill_used;         // bytes used in the last chunk
-
 void kill_buffer_clear();
 int kill_buffer_append(int byte);
 // Appends n bytes in order, as n one-byte appends would, copying them a chunk

@@ -8,11 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/core_state.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line_arena.hpp"
 #include "core/undo.hpp"
-
-long line_allocations_left = -1;
 
 namespace {
 
@@ -146,7 +145,7 @@ int insert_at_buffer_end(const char *bytes, int32_t n, int c)
 // The heap, unless the test seam says it has run out.
 void *line_memory(size_t bytes)
 {
-    if (line_allocations_left >= 0 && line_allocations_left-- == 0) return nullptr;
+    if (core_state.line_allocations_left >= 0 && core_state.line_allocations_left-- == 0) return nullptr;
     return malloc(bytes);
 }
 
@@ -218,7 +217,8 @@ Line *allocate_line(int32_t n)
 Line *allocate_file_line(int32_t n)
 {
     forget_line_positions();
-    Line *line = line_allocations_left >= 0 && line_allocations_left-- == 0 ? nullptr : arena_line(n);
+    Line *line =
+        core_state.line_allocations_left >= 0 && core_state.line_allocations_left-- == 0 ? nullptr : arena_line(n);
     if (line == nullptr) report_message("(OUT OF MEMORY)");
     return line;
 }

@@ -16,10 +16,6 @@ Line *allocate_line(int32_t n);    // used = n, capacity n rounded up to 16; nul
 // the line arena; it moves to an allocation of its own once it grows.
 Line *allocate_file_line(int32_t n);
 
-// Test seam for running out of memory: when not negative, it counts the line
-// allocations still allowed, and the one after them fails as if the heap were
-// exhausted (the seam then goes back to -1). -1 in normal use.
-extern long line_allocations_left;
 void free_line(Line *line);        // moves windows and buffers off the line, unlinks, frees
 void mark_changed(int flags);      // the change notice
 bool in_view_mode();               // the current buffer is in VIEW mode: its text may not change

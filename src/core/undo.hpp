@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/core_state.hpp"
 #include "core/globals.hpp"
 
 struct UndoHistory;
@@ -25,16 +26,15 @@ struct UndoHistory;
 // Above this many bytes of recorded history a buffer's oldest steps go.
 constexpr size_t UNDO_LIMIT_BYTES = size_t{64} << 20;
 
-extern int undo_bracket_depth;  // brackets open, one inside the other
 void undo_open_bracket();       // the outermost bracket begins
 void undo_close_bracket();      // ... and ends: its steps are done
 inline void undo_begin_step()
 {
-    if (undo_bracket_depth++ == 0) undo_open_bracket();
+    if (core_state.undo_bracket_depth++ == 0) undo_open_bracket();
 }
 inline void undo_end_step()
 {
-    if (undo_bracket_depth > 0 && --undo_bracket_depth == 0) undo_close_bracket();
+    if (core_state.undo_bracket_depth > 0 && --core_state.undo_bracket_depth == 0) undo_close_bracket();
 }
 
 // A bracket for the life of a scope.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/core_state.hpp"
 #include "core/line.hpp"
 
 namespace {
@@ -421,8 +422,6 @@ void show_changed_state(UndoHistory *h)
         if (w->buffer == b) w->flags |= WINDOW_MODE;
 }
 
-int undo_bracket_depth = 0;
-
 void undo_open_bracket()
 {
     const Window *w = current_window;
@@ -437,7 +436,7 @@ void undo_close_bracket() { close_all(); }
 
 void undo_typing(int c)
 {
-    if (undo_bracket_depth != 1) return;  // part of something larger, which is one step anyway
+    if (core_state.undo_bracket_depth != 1) return;  // part of something larger, which is one step anyway
     typed_char = c;
     typed_buffer = current_buffer;
     UndoHistory *h = current_buffer->history;
@@ -488,7 +487,7 @@ void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed,
     }
     if (h->bytes > UNDO_LIMIT_BYTES) keep_within_limit(h);
     // Outside any bracket every change is a step of its own.
-    if (undo_bracket_depth == 0) close_all();
+    if (core_state.undo_bracket_depth == 0) close_all();
 }
 
 void undo_note_unchanged(Buffer *b)
@@ -577,7 +576,6 @@ size_t redo_count(const Buffer *b)
 
 void reset_undo_state()
 {
-    undo_bracket_depth = 0;
     applying = false;
     bracket_start = {};
     open_histories.clear();

@@ -7,6 +7,7 @@
 
 #include "core/chars.hpp"
 #include "core/line.hpp"
+#include "display/display_state.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
@@ -30,16 +31,16 @@ bool written_whole = false;
 // is on the message line, and notes it as shown.
 void put_shown(const char *bytes, int length, int width)
 {
-    if (physical_column >= 0 && physical_column + width <= TERMINAL_MAX_COLUMNS) {
-        for (; shown_length < physical_column; ++shown_length) shown[shown_length] = plain_cell(' ');
+    if (display_state.physical_column >= 0 && display_state.physical_column + width <= TERMINAL_MAX_COLUMNS) {
+        for (; shown_length < display_state.physical_column; ++shown_length) shown[shown_length] = plain_cell(' ');
         Cell cell{{}, static_cast<unsigned char>(length), static_cast<unsigned char>(width), 0, 0};
         memcpy(cell.bytes, bytes, static_cast<size_t>(length < CELL_BYTES ? length : CELL_BYTES));
-        shown[physical_column] = cell;
-        if (width == 2) shown[physical_column + 1] = Cell{{}, 0, 0, 0, 0};
-        if (shown_length < physical_column + width) shown_length = physical_column + width;
+        shown[display_state.physical_column] = cell;
+        if (width == 2) shown[display_state.physical_column + 1] = Cell{{}, 0, 0, 0, 0};
+        if (shown_length < display_state.physical_column + width) shown_length = display_state.physical_column + width;
     }
     for (int i = 0; i < length; ++i) term.put_char(static_cast<unsigned char>(bytes[i]));
-    physical_column += width;
+    display_state.physical_column += width;
 }
 
 void put_shown_byte(int c)
@@ -63,7 +64,7 @@ bool put_visible_char(std::string_view text, int32_t offset)
         form[1] = 'I';
         length = width = 2;
     }
-    if (physical_column < 0 || physical_column + width > term.columns - 1) return false;
+    if (display_state.physical_column < 0 || display_state.physical_column + width > term.columns - 1) return false;
     if (info.kind == CHAR_PLAIN) {
         put_shown(form, length < CELL_BYTES ? length : CELL_BYTES, width);
     } else {
@@ -156,7 +157,7 @@ void write_formatted(const char *format, Arguments &args)
         move_cursor(term.last_row, 0);
         return;
     }
-    if (!eol_exists) {
+    if (!display_state.eol_exists) {
         message_erase();
         term.flush();
     }
@@ -174,7 +175,7 @@ void write_formatted(const char *format, Arguments &args)
             ++f;
         }
     }
-    if (eol_exists) term.erase_to_eol();
+    if (display_state.eol_exists) term.erase_to_eol();
     message_line_cut();
     written_whole = true;
     term.flush();
@@ -210,15 +211,16 @@ void message_line_put(int c)
 int message_line_put_char(std::string_view text, int32_t offset)
 {
     written_whole = false;
-    int before = physical_column;
+    int before = display_state.physical_column;
     put_visible_char(text, offset);
-    return physical_column - before;
+    return display_state.physical_column - before;
 }
 
 void message_line_cut()
 {
     written_whole = false;
-    if (physical_column >= 0 && physical_column < shown_length) shown_length = physical_column;
+    if (display_state.physical_column >= 0 && display_state.physical_column < shown_length)
+        shown_length = display_state.physical_column;
 }
 
 MessageLineText message_line_text()
@@ -252,7 +254,7 @@ void repaint_message_line(const MessageLineText &t)
     for (int32_t offset = 0; offset < t.length; offset = next_char_offset(text, offset))
         if (!put_visible_char(text, offset)) break;
     int length = shown_length;
-    if (eol_exists) term.erase_to_eol();
+    if (display_state.eol_exists) term.erase_to_eol();
     memcpy(written, t.text, static_cast<size_t>(t.length));
     written_length = t.length;
     written_whole = true;
@@ -265,7 +267,7 @@ void message_erase()
     shown_length = 0;
     written_whole = false;
     if (!display_commands) return;
-    if (eol_exists) {
+    if (display_state.eol_exists) {
         term.erase_to_eol();
     } else {
         for (int i = 0; i < term.columns - 1; ++i) term.put_char(' ');

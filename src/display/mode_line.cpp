@@ -7,6 +7,7 @@
 #include "core/chars.hpp"
 #include "core/line.hpp"
 #include "core/version.hpp"
+#include "display/display_state.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
@@ -88,11 +89,11 @@ void draw_mode_line(Window *w)
     const Buffer *b = w->buffer;
     int row = w->top_row + w->rows;
     fit_screen_images();
-    virtual_screen[row]->flags |= ROW_CHANGED | ROW_REVERSE_WANTED;
-    virtual_row = row;
-    virtual_column = 0;
+    display_state.virtual_screen[row]->flags |= ROW_CHANGED | ROW_REVERSE_WANTED;
+    display_state.virtual_row = row;
+    display_state.virtual_column = 0;
 
-    int fill = w == current_window || !reverse_exists ? '-' : ' ';
+    int fill = w == current_window || !display_state.reverse_exists ? '-' : ' ';
     put_virtual(fill);
     put_virtual((b->flags & BUFFER_CHANGED) ? '*' : fill);
     int count = 2;
@@ -111,6 +112,6 @@ void draw_mode_line(Window *w)
 
     char position[6];
     position_text(w, position);
-    virtual_column = count - 7;
+    display_state.virtual_column = count - 7;
     put_text(position);
 }

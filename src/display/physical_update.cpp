@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/display_state.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 
@@ -22,8 +23,8 @@ bool is_space(const Cell &cell) { return cell.length == 1 && cell.bytes[0] == ' 
 // row; a cell in reverse video (an invalid byte's form) is sent in the other.
 void send_span(int row, int from, int to, bool row_reverse)
 {
-    VideoRow *v = virtual_screen[row];
-    VideoRow *p = physical_screen[row];
+    VideoRow *v = display_state.virtual_screen[row];
+    VideoRow *p = display_state.physical_screen[row];
     bool reverse = row_reverse;
     for (int c = from; c < to; ++c) {
         const Cell &cell = v->cells[c];
@@ -35,7 +36,7 @@ void send_span(int row, int from, int to, bool row_reverse)
             reverse = wanted;
         }
         for (int i = 0; i < cell.length; ++i) term.put_char(static_cast<unsigned char>(cell.bytes[i]));
-        physical_column += cell.width;
+        display_state.physical_column += cell.width;
     }
     if (reverse != row_reverse) term.reverse_video(row_reverse);
 }
@@ -43,7 +44,7 @@ void send_span(int row, int from, int to, bool row_reverse)
 // The whole row in the wanted video mode.
 void rewrite_row_in_new_mode(int row)
 {
-    VideoRow *v = virtual_screen[row];
+    VideoRow *v = display_state.virtual_screen[row];
     int wanted = (v->flags & ROW_REVERSE_WANTED) != 0;
     move_cursor(row, 0);
     term.reverse_video(wanted);
@@ -64,7 +65,7 @@ int trimmed_length(const VideoRow *row)
 // changed under it is looked at again by the physical update.
 void set_reverse_on(int row, bool on)
 {
-    VideoRow *v = virtual_screen[row];
+    VideoRow *v = display_state.virtual_screen[row];
     if (((v->flags & ROW_REVERSE_ON) != 0) != on) v->flags |= ROW_CHANGED;
     v->flags = on ? v->flags | ROW_REVERSE_ON : v->flags & ~ROW_REVERSE_ON;
 }
@@ -76,16 +77,17 @@ void set_reverse_on(int row, bool on)
 void scroll_band(int from, int to, int count, int blank_from, int blank_to)
 {
     bool moved_on[TERMINAL_MAX_ROWS];
-    for (int i = 0; i < count; ++i) moved_on[i] = (virtual_screen[from + i]->flags & ROW_REVERSE_ON) != 0;
+    for (int i = 0; i < count; ++i) moved_on[i] = (display_state.virtual_screen[from + i]->flags & ROW_REVERSE_ON) != 0;
     term.scroll(from, to, count);  // it leaves physical_row and physical_column right
     for (int r = to; r < to + count; ++r) {
-        memcpy(physical_screen[r]->cells, virtual_screen[r]->cells, sizeof(Cell) * static_cast<size_t>(term.columns));
+        memcpy(display_state.physical_screen[r]->cells, display_state.virtual_screen[r]->cells,
+               sizeof(Cell) * static_cast<size_t>(term.columns));
         set_reverse_on(r, moved_on[r - to]);
     }
     for (int r = blank_from; r < blank_to; ++r) {
-        blank_cells(physical_screen[r], 0, term.columns);
+        blank_cells(display_state.physical_screen[r], 0, term.columns);
         set_reverse_on(r, false);
-        virtual_screen[r]->flags |= ROW_CHANGED;
+        display_state.virtual_screen[r]->flags |= ROW_CHANGED;
     }
 }
 
@@ -93,8 +95,8 @@ void scroll_band(int from, int to, int count, int blank_from, int blank_to)
 
 void update_row(int row)
 {
-    VideoRow *v = virtual_screen[row];
-    VideoRow *p = physical_screen[row];
+    VideoRow *v = display_state.virtual_screen[row];
+    VideoRow *p = display_state.physical_screen[row];
     int on = (v->flags & ROW_REVERSE_ON) != 0;
     if (on != ((v->flags & ROW_REVERSE_WANTED) != 0)) {
         rewrite_row_in_new_mode(row);
@@ -118,7 +120,7 @@ void update_row(int row)
     }
     while (suffix < term.columns && v->cells[suffix].width == 0) ++suffix;
     int write_end = suffix;
-    if (!suffix_has_text && eol_exists && !(v->flags & ROW_REVERSE_WANTED)) {
+    if (!suffix_has_text && display_state.eol_exists && !(v->flags & ROW_REVERSE_WANTED)) {
         while (write_end > first && is_space(v->cells[write_end - 1])) --write_end;
         if (suffix - write_end <= 3) write_end = suffix;
     }
@@ -139,8 +141,8 @@ int try_scroll(int inserts)
 {
     if (term.scroll == nullptr) return FALSE;
     const int rows = term.last_row;
-    VideoRow **v = virtual_screen;
-    VideoRow **p = physical_screen;
+    VideoRow **v = display_state.virtual_screen;
+    VideoRow **p = display_state.physical_screen;
     auto same = [&](int at_virtual, int at_physical) { return same_text(v[at_virtual], p[at_physical]); };
     int first = 0;
     while (first < rows && same(first, first)) ++first;

@@ -63,23 +63,6 @@ std::string row_text(const VideoRow *row, int count);
 void blank_cells(VideoRow *row, int from, int to);  // spaces in columns [from, to)
 void mark_left_edge(VideoRow *row);                 // '$' in column 0 of a shifted row
 
-// ---- Display state --------------------------------------------------------
-extern VideoRow **virtual_screen;    // what rows 0 to last_row - 1 should show
-extern VideoRow **physical_screen;   // what the terminal shows there (cells only)
-extern int virtual_row;              // write row in the virtual screen
-extern int virtual_column;           // write column; may be negative or past the edge
-extern int physical_row;             // terminal cursor row as last moved or advanced
-extern int physical_column;          // terminal cursor column; 1000, 999 or -1 mean unknown
-extern int cursor_row;               // screen row of point in current_window
-extern int cursor_column;            // display column of point, before any shift
-extern int left_bound;               // line column shown in screen column 0 of a shifted line
-extern int tab_offset;               // added to virtual_column for tab stops while shifting
-extern int scroll_flags;             // WINDOW_KILLS/WINDOW_INSERTS collected in one update
-extern int scroll_jump;              // lines a window moves when point leaves by one ($jump)
-extern int displaying;               // an update is running
-extern int pending_rows;             // rows of a size change that arrived during an update
-extern int pending_columns;          // columns of that size change
-
 void screen_init();
 void screen_tidy();
 int update(int force);
@@ -96,7 +79,6 @@ int new_screen_size(int rows, int cols);
 // skipped while a keyboard macro plays (unless forced).
 extern void (*resize_layout)(int rows, int columns);
 extern bool (*updates_deferred)();
-void reset_screen_state();  // frees nothing; puts the update state back to start-up values
 
 // ---- Steps of the update, reachable for tests -----------------------------
 void reframe(Window *window);

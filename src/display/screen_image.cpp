@@ -5,25 +5,11 @@
 #include <unistd.h>
 
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
+#include "display/display_state.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
-
-VideoRow **virtual_screen = nullptr;
-VideoRow **physical_screen = nullptr;
-int virtual_row = 0;
-int virtual_column = 0;
-int physical_row = 1000;
-int physical_column = 1000;
-int cursor_row = 0;
-int cursor_column = 0;
-int left_bound = 0;
-int tab_offset = 0;
-int scroll_flags = 0;
-int scroll_jump = 1;
-int displaying = TRUE;
-int pending_rows = 0;
-int pending_columns = 0;
 
 namespace {
 
@@ -45,10 +31,10 @@ VideoRow **allocate_image(int rows)
 void blank_images()
 {
     for (int r = 0; r < allocated_rows; ++r) {
-        virtual_screen[r]->flags = 0;
-        blank_cells(virtual_screen[r], 0, virtual_screen[r]->capacity);
-        physical_screen[r]->flags = 0;
-        blank_cells(physical_screen[r], 0, physical_screen[r]->capacity);
+        display_state.virtual_screen[r]->flags = 0;
+        blank_cells(display_state.virtual_screen[r], 0, display_state.virtual_screen[r]->capacity);
+        display_state.physical_screen[r]->flags = 0;
+        blank_cells(display_state.physical_screen[r], 0, display_state.physical_screen[r]->capacity);
     }
 }
 
@@ -68,13 +54,13 @@ void fit_row(VideoRow *row, int columns)
 
 void fit_screen_images()
 {
-    if (virtual_screen == nullptr) return;
+    if (display_state.virtual_screen == nullptr) return;
     int rows = term.last_row < allocated_rows ? term.last_row : allocated_rows;
     int columns = term.columns < term.max_columns ? term.columns : term.max_columns;
     if (rows <= fitted_rows && columns <= fitted_columns) return;
     for (int r = 0; r < rows; ++r) {
-        fit_row(virtual_screen[r], columns);
-        fit_row(physical_screen[r], columns);
+        fit_row(display_state.virtual_screen[r], columns);
+        fit_row(display_state.physical_screen[r], columns);
     }
     fitted_rows = rows;
     fitted_columns = columns;
@@ -97,15 +83,15 @@ void screen_init()
     term.open();
     term.keyboard_open();
     term.reverse_video(FALSE);
-    if (virtual_screen != nullptr) {  // the images are kept for the life of the process
+    if (display_state.virtual_screen != nullptr) {  // the images are kept for the life of the process
         fit_screen_images();
         blank_images();
         return;
     }
     allocated_rows = term.max_rows;
-    virtual_screen = allocate_image(allocated_rows);
-    physical_screen = virtual_screen == nullptr ? nullptr : allocate_image(allocated_rows);
-    if (virtual_screen == nullptr || physical_screen == nullptr) out_of_memory();
+    display_state.virtual_screen = allocate_image(allocated_rows);
+    display_state.physical_screen = display_state.virtual_screen == nullptr ? nullptr : allocate_image(allocated_rows);
+    if (display_state.virtual_screen == nullptr || display_state.physical_screen == nullptr) out_of_memory();
     fit_screen_images();
     blank_images();
 }
@@ -120,22 +106,18 @@ void screen_tidy()
     (void)!write(STDOUT_FILENO, "\r", 1);
 }
 
-void reset_screen_state()
+void reset_display_state()
 {
-    virtual_row = virtual_column = 0;
-    physical_row = physical_column = 1000;
-    cursor_row = cursor_column = 0;
-    left_bound = tab_offset = 0;
-    scroll_flags = 0;
-    scroll_jump = 1;
-    displaying = TRUE;
-    pending_rows = pending_columns = 0;
+    VideoRow **kept_virtual = display_state.virtual_screen;  // the images outlive a reset
+    VideoRow **kept_physical = display_state.physical_screen;
+    display_state = DisplayState{};
+    display_state.virtual_screen = kept_virtual;
+    display_state.physical_screen = kept_physical;
     resize_pending = 0;
-    resize_held = false;
     hangup_pending = 0;
     resume_pending = 0;
-    fit_screen_images();
-    if (virtual_screen != nullptr) blank_images();
+    emergency_mode = 0;
+    if (display_state.virtual_screen != nullptr) blank_images();
 }
 
 namespace {
@@ -147,22 +129,23 @@ namespace {
 constexpr int REWRITE_LIMIT = 4;
 bool move_within_row(int row, int column)
 {
-    if (row != physical_row || row >= term.last_row || physical_column < 0 ||
-        physical_column >= term.columns)
+    if (row != display_state.physical_row || row >= term.last_row || display_state.physical_column < 0 ||
+        display_state.physical_column >= term.columns)
         return false;
     if (column == 0) {
         term.put_char('\r');
         return true;
     }
-    int gap = column - physical_column;
-    if (gap <= 0 || gap > REWRITE_LIMIT || (virtual_screen[row]->flags & ROW_REVERSE_ON)) return false;
-    const Cell *shown = physical_screen[row]->cells;
-    for (int c = physical_column; c < column; ++c) {
+    int gap = column - display_state.physical_column;
+    if (gap <= 0 || gap > REWRITE_LIMIT || (display_state.virtual_screen[row]->flags & ROW_REVERSE_ON)) return false;
+    const Cell *shown = display_state.physical_screen[row]->cells;
+    for (int c = display_state.physical_column; c < column; ++c) {
         const Cell &cell = shown[c];
         if (cell.length != 1 || cell.attributes != 0 || cell.bytes[0] < 0x20 || cell.bytes[0] > 0x7E)
             return false;  // plain ASCII only
     }
-    for (int c = physical_column; c < column; ++c) term.put_char(static_cast<unsigned char>(shown[c].bytes[0]));
+    for (int c = display_state.physical_column; c < column; ++c)
+        term.put_char(static_cast<unsigned char>(shown[c].bytes[0]));
     return true;
 }
 
@@ -170,10 +153,10 @@ bool move_within_row(int row, int column)
 
 void move_cursor(int row, int column)
 {
-    if (row == physical_row && column == physical_column) return;
+    if (row == display_state.physical_row && column == display_state.physical_column) return;
     if (!move_within_row(row, column)) term.move(row, column);
-    physical_row = row;
-    physical_column = column;
+    display_state.physical_row = row;
+    display_state.physical_column = column;
 }
 
 namespace {
@@ -195,23 +178,23 @@ void mark_right_edge(VideoRow *row) { store_cell(row, term.columns - 1, plain_ce
 // One cell of width 1 at virtual_column.
 void put_cell(const Cell &cell)
 {
-    VideoRow *row = virtual_screen[virtual_row];
-    if (virtual_column >= term.columns) {
-        ++virtual_column;
+    VideoRow *row = display_state.virtual_screen[display_state.virtual_row];
+    if (display_state.virtual_column >= term.columns) {
+        ++display_state.virtual_column;
         mark_right_edge(row);
         return;
     }
-    if (virtual_column >= 0) store_cell(row, virtual_column, cell);
-    ++virtual_column;
+    if (display_state.virtual_column >= 0) store_cell(row, display_state.virtual_column, cell);
+    ++display_state.virtual_column;
 }
 
 // A character of two columns: whole, or not at all. Cut by the right edge it
 // leaves the '$'; cut by the left edge (a shifted line) a space.
 void put_wide(const Cell &cell)
 {
-    VideoRow *row = virtual_screen[virtual_row];
-    int column = virtual_column;
-    virtual_column += 2;
+    VideoRow *row = display_state.virtual_screen[display_state.virtual_row];
+    int column = display_state.virtual_column;
+    display_state.virtual_column += 2;
     if (column >= term.columns - 1) {
         mark_right_edge(row);
         return;
@@ -242,7 +225,7 @@ Cell cell_of(const char *shown, int length, int width)
     Cell cell{{}, 0, static_cast<unsigned char>(width), 0, 0};
     int n = 0;
     while (n < length) {
-        int step = utf8_text ? code_point_length(static_cast<unsigned char>(shown[n])) : 1;
+        int step = core_state.utf8_text ? code_point_length(static_cast<unsigned char>(shown[n])) : 1;
         if (n + step > length || n + step > CELL_BYTES) break;
         n += step;
     }
@@ -278,13 +261,13 @@ int32_t put_virtual_char(std::string_view text, int32_t offset)
     case CHAR_TAB: {
         int stop = tab_mask > 0 ? tab_mask + 1 : 1;
         do put_cell(plain_cell(' '));
-        while (((virtual_column + tab_offset) % stop + stop) % stop != 0);
+        while (((display_state.virtual_column + display_state.tab_offset) % stop + stop) % stop != 0);
         break;
     }
     case CHAR_CONTROL:
     case CHAR_C1:
     case CHAR_INVALID: {
-        unsigned char attributes = info.kind == CHAR_INVALID && reverse_exists ? CELL_REVERSE : 0;
+        unsigned char attributes = info.kind == CHAR_INVALID && display_state.reverse_exists ? CELL_REVERSE : 0;
         for (int i = 0; i < length; ++i) {
             Cell cell = plain_cell(shown[i]);
             cell.attributes = attributes;
@@ -316,19 +299,19 @@ void put_virtual(int c)
 void render_line(int row, int start_column, const Line *line)
 {
     fit_screen_images();
-    virtual_row = row;
-    virtual_column = start_column;
+    display_state.virtual_row = row;
+    display_state.virtual_column = start_column;
     std::string_view text(line->text, static_cast<size_t>(line->used));
     for (int32_t i = 0; i < line->used;) {
-        if (virtual_column >= term.columns) {  // the rest would only repeat the '$'
+        if (display_state.virtual_column >= term.columns) {  // the rest would only repeat the '$'
             put_virtual(' ');
             break;
         }
-        if (virtual_column < -1) {  // left of a shifted row nothing is stored
+        if (display_state.virtual_column < -1) {  // left of a shifted row nothing is stored
             int32_t run = plain_ascii_run(text, i);
-            if (run > -1 - virtual_column) run = -1 - virtual_column;
+            if (run > -1 - display_state.virtual_column) run = -1 - display_state.virtual_column;
             if (run > 0) {
-                virtual_column += run;
+                display_state.virtual_column += run;
                 i += run;
                 continue;
             }
@@ -336,19 +319,19 @@ void render_line(int row, int start_column, const Line *line)
         if (plain_ascii_at(text, i)) {
             // The common case, quickly: a cell that holds no part of a wide
             // character is simply replaced.
-            if (virtual_column >= 0) {
-                Cell &cell = virtual_screen[row]->cells[virtual_column];
+            if (display_state.virtual_column >= 0) {
+                Cell &cell = display_state.virtual_screen[row]->cells[display_state.virtual_column];
                 if (cell.width == 1)
                     set_plain_cell(cell, text[i]);
                 else
-                    store_cell(virtual_screen[row], virtual_column, plain_cell(text[i]));
+                    store_cell(display_state.virtual_screen[row], display_state.virtual_column, plain_cell(text[i]));
             }
-            ++virtual_column;
+            ++display_state.virtual_column;
             ++i;
             continue;
         }
         int width = 0;
-        int32_t length = utf8_text ? simple_char_at(text, i, &width) : 0;
+        int32_t length = core_state.utf8_text ? simple_char_at(text, i, &width) : 0;
         if (length > 0) {
             // The common case beyond ASCII: one code point in one cell.
             Cell cell{{}, static_cast<unsigned char>(length), static_cast<unsigned char>(width), 0, 0};
@@ -356,13 +339,13 @@ void render_line(int row, int start_column, const Line *line)
             if (length > 1) cell.bytes[1] = text[i + 1];
             if (length > 2) cell.bytes[2] = text[i + 2];
             if (length > 3) cell.bytes[3] = text[i + 3];
-            if (width == 1 && virtual_column >= 0 && virtual_column < term.columns) {
-                Cell &shown = virtual_screen[row]->cells[virtual_column];
+            if (width == 1 && display_state.virtual_column >= 0 && display_state.virtual_column < term.columns) {
+                Cell &shown = display_state.virtual_screen[row]->cells[display_state.virtual_column];
                 if (shown.width == 1)
                     shown = cell;
                 else
-                    store_cell(virtual_screen[row], virtual_column, cell);
-                ++virtual_column;
+                    store_cell(display_state.virtual_screen[row], display_state.virtual_column, cell);
+                ++display_state.virtual_column;
             } else if (width == 1) {
                 put_cell(cell);
             } else {
@@ -373,8 +356,8 @@ void render_line(int row, int start_column, const Line *line)
         }
         i = put_virtual_char(text, i);
     }
-    VideoRow *v = virtual_screen[row];
-    int from = virtual_column < 0 ? 0 : virtual_column;
+    VideoRow *v = display_state.virtual_screen[row];
+    int from = display_state.virtual_column < 0 ? 0 : display_state.virtual_column;
     if (from < term.columns) {
         // A wide character cut by the end of the text cannot be: it ended
         // there. Only the blanks after it are written.
@@ -385,7 +368,7 @@ void render_line(int row, int start_column, const Line *line)
                 store_cell(v, column, plain_cell(' '));
         }
     }
-    if (virtual_column < term.columns) virtual_column = term.columns;
+    if (display_state.virtual_column < term.columns) display_state.virtual_column = term.columns;
 }
 
 void mark_left_edge(VideoRow *row) { store_cell(row, 0, plain_cell('$')); }

@@ -2,6 +2,7 @@
 // calls handle_pending_signals, which acts on them at a safe point.
 #include <csignal>
 
+#include "display/display_state.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -10,7 +11,6 @@
 volatile sig_atomic_t resize_pending = 0;
 volatile sig_atomic_t hangup_pending = 0;
 volatile sig_atomic_t resume_pending = 0;
-bool resize_held = false;
 void (*hangup_action)() = [] {};
 void (*resume_action)() = [] { update(TRUE); };
 
@@ -72,12 +72,12 @@ void begin_hangup()
 // the message line after the reply, or at point.
 void redraw_keeping_message_line(void (*redraw)())
 {
-    bool on_message_line = physical_row == term.last_row;
+    bool on_message_line = display_state.physical_row == term.last_row;
     MessageLineText kept = message_line_text();
     redraw();
     if (kept.length == 0) return;
     repaint_message_line(kept);
-    if (!on_message_line) move_cursor(cursor_row, cursor_column - left_bound);
+    if (!on_message_line) move_cursor(display_state.cursor_row, display_state.cursor_column - display_state.left_bound);
     term.flush();
 }
 
@@ -91,7 +91,7 @@ void handle_pending_signals()
         resume_pending = 0;
         redraw_keeping_message_line(resume_action);
     }
-    if (resize_pending && !resize_held) {
+    if (resize_pending && !display_state.resize_held) {
         resize_pending = 0;
         redraw_keeping_message_line(apply_new_size);
     }

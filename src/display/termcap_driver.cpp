@@ -9,14 +9,10 @@
 #include <termcap.h>
 #include <unistd.h>
 
+#include "display/display_state.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "display/tty.hpp"
-
-int eol_exists = TRUE;
-int reverse_exists = FALSE;
-char screen_resolution[16] = "";
-int scroll_allowed = TRUE;
 
 namespace {
 
@@ -79,7 +75,7 @@ void set_scroll_region(int top, int bottom)
     region_top = top;
     region_bottom = bottom;
     region_rows = term.last_row;
-    physical_row = physical_column = -1;
+    display_state.physical_row = display_state.physical_column = -1;
 }
 
 // ---- Terminal operations ----------------------------------------------------
@@ -155,7 +151,7 @@ void tc_keyboard_open()
     if (!started) send(start_string);
     started = TRUE;
     term.flush();
-    strcpy(screen_resolution, "NORMAL");
+    strcpy(display_state.screen_resolution, "NORMAL");
     standout_state = -1;
 }
 
@@ -198,7 +194,7 @@ const char *read_entry(const char *name)
 
 void choose_scroll_method()
 {
-    if (!scroll_allowed) {
+    if (!display_state.scroll_allowed) {
         term.scroll = nullptr;
     } else if (scroll_region != nullptr && scroll_reverse != nullptr) {
         if (scroll_forward == nullptr) scroll_forward = const_cast<char *>("\n");
@@ -222,16 +218,16 @@ const char *fetch_capabilities()
     UP = fetch("up", &area);
     standout_end = fetch("se", &area);
     standout_begin = fetch("so", &area);
-    reverse_exists = standout_begin != nullptr;
+    display_state.reverse_exists = standout_begin != nullptr;
     if (tgetnum("sg") > 0) {
-        reverse_exists = FALSE;
+        display_state.reverse_exists = FALSE;
         standout_end = standout_begin = nullptr;
     }
     start_string = fetch("ti", &area);
     end_string = fetch("te", &area);
     if (clear_screen_string == nullptr || cursor_motion == nullptr || UP == nullptr)
         return incomplete_entry;
-    eol_exists = clear_eol != nullptr;
+    display_state.eol_exists = clear_eol != nullptr;
     scroll_region = fetch("cs", &area);
     scroll_forward = fetch("sf", &area);
     scroll_reverse = fetch("sr", &area);
@@ -308,7 +304,7 @@ void tc_open()
     enter_raw_mode();
     send_literal(PASTE_MODE_ON);
     term.flush();
-    physical_row = physical_column = 999;
+    display_state.physical_row = display_state.physical_column = 999;
     region_rows = -1;
 }
 
@@ -329,7 +325,7 @@ void tc_close()
 // Puts the cursor at the start of `row` unless it is there already.
 void scroll_motion(int row)
 {
-    if (physical_row != row || physical_column != 0) motion(row, 0);
+    if (display_state.physical_row != row || display_state.physical_column != 0) motion(row, 0);
 }
 
 }  // namespace
@@ -387,13 +383,13 @@ void scroll_by_region(int from, int to, int count)
     } else {
         return;
     }
-    physical_row = row;
-    physical_column = 0;
+    display_state.physical_row = row;
+    display_state.physical_column = 0;
 }
 
 void scroll_by_lines(int from, int to, int count)
 {
-    physical_row = physical_column = -1;
+    display_state.physical_row = display_state.physical_column = -1;
     if (to < from) {
         motion(to, 0);
         for (int i = 0; i < from - to; ++i) send(delete_line);

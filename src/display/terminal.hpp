@@ -41,11 +41,6 @@ constexpr int TERMINAL_MAX_COLUMNS = 1000;  // widest screen the images hold
 constexpr int TERMINAL_MIN_ROWS = 3;       // smallest screen a layout fits in
 constexpr int TERMINAL_MIN_COLUMNS = 10;   // narrowest screen a layout fits in
 
-extern int eol_exists;              // the terminal can erase to end of line
-extern int reverse_exists;          // the terminal shows reverse video
-extern char screen_resolution[16];  // value of $sres
-extern int scroll_allowed;          // FALSE once $scroll was set false: open installs no scroll
-
 int typeahead();    // a key byte is waiting (never blocks)
 int pending_key();  // the byte typeahead() found waiting, or -1
 // Reads the keys waiting (without blocking) and looks for `c` among them;
@@ -67,9 +62,6 @@ void scroll_by_lines(int from, int to, int count);
 extern volatile sig_atomic_t resize_pending;  // SIGWINCH arrived
 extern volatile sig_atomic_t hangup_pending;  // SIGHUP or SIGTERM arrived
 extern volatile sig_atomic_t resume_pending;  // SIGCONT arrived
-// While set, a recorded size change waits (the screen shows what a child
-// wrote and must not be redrawn yet); it is applied once this is clear.
-extern bool resize_held;
 
 void size_signal(int signo);    // handler of SIGWINCH
 void hangup_signal(int signo);  // handler of SIGHUP and SIGTERM

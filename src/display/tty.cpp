@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/globals.hpp"
+#include "display/display_state.hpp"
 #include "display/terminal.hpp"
 
 namespace {
@@ -60,7 +61,7 @@ bool wait_for_input()
     for (int signo : {SIGWINCH, SIGHUP, SIGTERM, SIGCONT}) sigaddset(&watched, signo);
     sigprocmask(SIG_BLOCK, &watched, &old);
     bool ready = false;
-    const bool resize_due = resize_pending && !resize_held;
+    const bool resize_due = resize_pending && !display_state.resize_held;
     if (!resize_due && !hangup_pending && !resume_pending) {
         pollfd p{STDIN_FILENO, POLLIN, 0};
         int n = ppoll(&p, 1, nullptr, &old);

@@ -3,6 +3,7 @@
 // the terminal. Also the application of a new terminal size.
 
 #include "core/chars.hpp"
+#include "display/display_state.hpp"
 #include "display/mode_line.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
@@ -34,7 +35,8 @@ void spread_mode_flags()
 
 void mark_text_row(int row)
 {
-    virtual_screen[row]->flags = (virtual_screen[row]->flags | ROW_CHANGED) & ~ROW_REVERSE_WANTED;
+    display_state.virtual_screen[row]->flags =
+        (display_state.virtual_screen[row]->flags | ROW_CHANGED) & ~ROW_REVERSE_WANTED;
 }
 
 void redraw_point_row(Window *w)
@@ -60,7 +62,7 @@ void update_window(Window *w)
 {
     reframe(w);
     if (w->flags & (WINDOW_KILLS | WINDOW_INSERTS)) {
-        scroll_flags |= w->flags & (WINDOW_KILLS | WINDOW_INSERTS);
+        display_state.scroll_flags |= w->flags & (WINDOW_KILLS | WINDOW_INSERTS);
         w->flags &= ~(WINDOW_KILLS | WINDOW_INSERTS);
     }
     if ((w->flags & ~WINDOW_MODE) == WINDOW_EDIT)
@@ -69,7 +71,7 @@ void update_window(Window *w)
         redraw_window(w);
     // A window redrawn in full may stand elsewhere in its buffer, or the
     // buffer may have another length: its position text is drawn anew too.
-    if (scroll_flags != 0 || (w->flags & (WINDOW_MODE | WINDOW_HARD))) draw_mode_line(w);
+    if (display_state.scroll_flags != 0 || (w->flags & (WINDOW_MODE | WINDOW_HARD))) draw_mode_line(w);
     w->flags = 0;
     w->force_row = 0;
 }
@@ -92,25 +94,26 @@ int shift_keep(int column)
 void place_cursor()
 {
     Window *w = current_window;
-    cursor_row = w->top_row + lines_between(w->buffer, w->top_line, w->dot_line, w->rows);
-    if (cursor_row >= w->top_row + w->rows) cursor_row = w->top_row + w->rows - 1;
-    cursor_column = display_column(w->dot_line, w->dot_offset);
-    if (cursor_column < term.columns - 1) {
-        left_bound = 0;
+    display_state.cursor_row = w->top_row + lines_between(w->buffer, w->top_line, w->dot_line, w->rows);
+    if (display_state.cursor_row >= w->top_row + w->rows) display_state.cursor_row = w->top_row + w->rows - 1;
+    display_state.cursor_column = display_column(w->dot_line, w->dot_offset);
+    if (display_state.cursor_column < term.columns - 1) {
+        display_state.left_bound = 0;
         return;
     }
-    VideoRow *v = virtual_screen[cursor_row];
+    VideoRow *v = display_state.virtual_screen[display_state.cursor_row];
     v->flags |= ROW_CHANGED | ROW_EXTENDED;
-    left_bound = cursor_column - shift_keep(cursor_column) + 1;
-    tab_offset = left_bound;
-    render_line(cursor_row, -left_bound, w->dot_line);
-    tab_offset = 0;
+    display_state.left_bound = display_state.cursor_column - shift_keep(display_state.cursor_column) + 1;
+    display_state.tab_offset = display_state.left_bound;
+    render_line(display_state.cursor_row, -display_state.left_bound, w->dot_line);
+    display_state.tab_offset = 0;
     mark_left_edge(v);
 }
 
 bool row_keeps_shift(const Window *w, int row, const Line *line)
 {
-    return w == current_window && row == cursor_row && line == w->dot_line && cursor_column >= term.columns - 1;
+    return w == current_window && row == display_state.cursor_row && line == w->dot_line &&
+           display_state.cursor_column >= term.columns - 1;
 }
 
 // update step 6: shifted rows that no longer hold the shifted point line.
@@ -120,7 +123,7 @@ void unshift_rows()
         const Line *line = w->top_line;
         for (int i = 0; i < w->rows; ++i) {
             int row = w->top_row + i;
-            VideoRow *v = virtual_screen[row];
+            VideoRow *v = display_state.virtual_screen[row];
             if ((v->flags & ROW_EXTENDED) && !row_keeps_shift(w, row, line)) {
                 render_line(row, 0, line);
                 v->flags = (v->flags & ~ROW_EXTENDED) | ROW_CHANGED;
@@ -133,8 +136,9 @@ void unshift_rows()
 void clear_whole_screen()
 {
     for (int r = 0; r < term.last_row; ++r) {
-        virtual_screen[r]->flags = (virtual_screen[r]->flags | ROW_CHANGED) & ~ROW_REVERSE_ON;
-        blank_cells(physical_screen[r], 0, physical_screen[r]->capacity);
+        display_state.virtual_screen[r]->flags =
+            (display_state.virtual_screen[r]->flags | ROW_CHANGED) & ~ROW_REVERSE_ON;
+        blank_cells(display_state.physical_screen[r], 0, display_state.physical_screen[r]->capacity);
     }
     move_cursor(0, 0);
     term.erase_page();
@@ -145,11 +149,11 @@ void clear_whole_screen()
 
 void physical_update()
 {
-    if (scroll_flags & WINDOW_KILLS) try_scroll(FALSE);
-    if (scroll_flags & WINDOW_INSERTS) try_scroll(TRUE);
-    scroll_flags = 0;
+    if (display_state.scroll_flags & WINDOW_KILLS) try_scroll(FALSE);
+    if (display_state.scroll_flags & WINDOW_INSERTS) try_scroll(TRUE);
+    display_state.scroll_flags = 0;
     for (int r = 0; r < term.last_row; ++r)
-        if (virtual_screen[r]->flags & ROW_CHANGED) update_row(r);
+        if (display_state.virtual_screen[r]->flags & ROW_CHANGED) update_row(r);
 }
 
 }  // namespace
@@ -178,7 +182,7 @@ int update(int force)
     if (!force && updates_deferred()) return TRUE;
     if (current_window == nullptr) return TRUE;  // no window exists yet
     fit_screen_images();
-    displaying = TRUE;
+    display_state.displaying = TRUE;
     spread_mode_flags();
     for (Window *w = window_list; w != nullptr; w = w->next)
         if (w->flags != 0) update_window(w);
@@ -186,10 +190,11 @@ int update(int force)
     unshift_rows();
     if (screen_garbage) clear_whole_screen();
     physical_update();
-    move_cursor(cursor_row, cursor_column - left_bound);
+    move_cursor(display_state.cursor_row, display_state.cursor_column - display_state.left_bound);
     term.flush();
-    displaying = FALSE;
-    while (pending_rows != 0 || pending_columns != 0) new_screen_size(pending_rows, pending_columns);
+    display_state.displaying = FALSE;
+    while (display_state.pending_rows != 0 || display_state.pending_columns != 0)
+        new_screen_size(display_state.pending_rows, display_state.pending_columns);
     return TRUE;
 }
 
@@ -218,11 +223,11 @@ void reframe(Window *w)
             ++i;
         }
         if (i == -1) {
-            n = scroll_jump;
-            scroll_flags |= WINDOW_INSERTS;
+            n = display_state.scroll_jump;
+            display_state.scroll_flags |= WINDOW_INSERTS;
         } else if (i == w->rows) {
-            n = negate_count(scroll_jump);
-            scroll_flags |= WINDOW_KILLS;
+            n = negate_count(display_state.scroll_jump);
+            display_state.scroll_flags |= WINDOW_KILLS;
         } else {
             n = w->force_row;
         }
@@ -249,12 +254,12 @@ int new_screen_size(int rows, int cols)
 {
     if (static_cast<unsigned>(rows) > TERMINAL_MAX_ROWS) rows = TERMINAL_MAX_ROWS;
     if (static_cast<unsigned>(cols) > TERMINAL_MAX_COLUMNS) cols = TERMINAL_MAX_COLUMNS;
-    if (displaying) {
-        pending_rows = rows;
-        pending_columns = cols;
+    if (display_state.displaying) {
+        display_state.pending_rows = rows;
+        display_state.pending_columns = cols;
         return TRUE;
     }
-    pending_rows = pending_columns = 0;
+    display_state.pending_rows = display_state.pending_columns = 0;
     // A terminal larger than the images uses as much of it as they hold.
     if (rows - 1 > term.max_rows) rows = term.max_rows + 1;
     if (cols > term.max_columns) cols = term.max_columns;

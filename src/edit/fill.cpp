@@ -7,8 +7,10 @@
 #include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "core/line.hpp"
 #include "display/message.hpp"
+#include "edit/edit_state.hpp"
 #include "edit/motion.hpp"
 #include "edit/word.hpp"
 
@@ -31,7 +33,7 @@ struct Layout {
 // with UTF-8 text.
 long word_width(std::string_view word)
 {
-    return utf8_text ? text_columns(word) : static_cast<long>(word.size());
+    return core_state.utf8_text ? text_columns(word) : static_cast<long>(word.size());
 }
 
 void append_word(Layout &out, std::string_view word, bool first, const FillStyle &style)
@@ -167,7 +169,7 @@ int starting_length()
 {
     const Window *w = current_window;
     if (w->dot_offset != 0 && w->dot_line->used > 0 && w->dot_line->text[0] == '\t') return 8;
-    if (utf8_text) return text_columns(line_view(w->dot_line).substr(0, static_cast<size_t>(w->dot_offset)));
+    if (core_state.utf8_text) return text_columns(line_view(w->dot_line).substr(0, static_cast<size_t>(w->dot_offset)));
     return w->dot_offset;
 }
 
@@ -183,8 +185,8 @@ const Line *find_paragraph()
 
 // justify_mode is 1 for the life of a justify-paragraph, on every way out.
 struct JustifyScope {
-    JustifyScope() { justify_mode = 1; }
-    ~JustifyScope() { justify_mode = 0; }
+    JustifyScope() { edit_state.justify_mode = 1; }
+    ~JustifyScope() { edit_state.justify_mode = 0; }
 };
 
 }  // namespace
@@ -196,7 +198,7 @@ int fill_paragraph(int f, int n)
         message_write("No fill column set");
         return FALSE;
     }
-    justify_mode = 0;
+    edit_state.justify_mode = 0;
     const Line *end_line = find_paragraph();
     return refill(end_line, starting_length(), FillStyle{0, true});
 }

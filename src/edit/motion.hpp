@@ -6,9 +6,6 @@
 
 #include "core/globals.hpp"
 
-extern int page_overlap;  // lines kept on screen by paging on a scrolling terminal ($overlap)
-extern int justify_mode;  // 1 while justify-paragraph runs: only empty lines end a paragraph
-
 // The display column after `byte` when it starts at `column`: a tab goes to
 // the next tab stop, a control byte or DEL takes two columns, an 8-bit
 // control byte four, any other one. The byte is taken as a character of its

@@ -2,6 +2,7 @@
 // character, and so does every character of the text, whatever its bytes.
 #include "command/commands.hpp"
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "edit/motion.hpp"
 
 int32_t step_point_forward()
@@ -38,7 +39,7 @@ int32_t step_point_backward()
 
 int32_t bytes_of_next_characters(int32_t n)
 {
-    if (!utf8_text) return n;
+    if (!core_state.utf8_text) return n;
     const Line *header = current_buffer->header;
     const Line *line = current_window->dot_line;
     int32_t offset = current_window->dot_offset;

@@ -1,9 +1,8 @@
 // next-page and previous-page: the window's top line and point move together.
 #include "command/commands.hpp"
 #include "display/terminal.hpp"
+#include "edit/edit_state.hpp"
 #include "edit/motion.hpp"
-
-int page_overlap = 0;
 
 namespace {
 
@@ -13,7 +12,7 @@ int default_page_distance()
     long long rows = current_window->rows;  // $overlap may hold any number
     long long distance;
     if (term.scroll != nullptr)
-        distance = page_overlap == 0 ? rows / 3 * 2 : rows - page_overlap;
+        distance = edit_state.page_overlap == 0 ? rows / 3 * 2 : rows - edit_state.page_overlap;
     else
         distance = rows - 2;
     if (distance <= 0) return 1;

@@ -2,10 +2,9 @@
 // or before an indented line (only at an empty line while justifying).
 #include "command/commands.hpp"
 #include "core/chars.hpp"
+#include "edit/edit_state.hpp"
 #include "edit/motion.hpp"
 #include "edit/word.hpp"
-
-int justify_mode = 0;
 
 namespace {
 
@@ -20,7 +19,7 @@ bool word_at_point()
 bool continues_paragraph(const Line *line)
 {
     if (line->used == 0) return false;
-    if (justify_mode == 1) return true;
+    if (edit_state.justify_mode == 1) return true;
     return line->text[0] != ' ' && line->text[0] != '\t';
 }
 

@@ -7,6 +7,7 @@
 #include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "core/line.hpp"
 #include "edit/case_change.hpp"
 #include "edit/motion.hpp"
@@ -74,7 +75,7 @@ int change_region_case(int (*change)(int), CaseMap map)
     if (in_view_mode()) return refuse_in_view_mode();
     Region region;
     if (get_region(&region) != TRUE) return FALSE;
-    if (!utf8_text) return change_bytes_case(region, change);
+    if (!core_state.utf8_text) return change_bytes_case(region, change);
     return change_characters_case(region, map);
 }
 

@@ -5,6 +5,7 @@
 #include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "core/line.hpp"
 #include "edit/motion.hpp"
 
@@ -37,7 +38,7 @@ int transpose_characters(int f, int n)
     if (in_view_mode()) return refuse_in_view_mode();
     Line *line = current_window->dot_line;
     int32_t at = current_window->dot_offset;
-    if (utf8_text) {
+    if (core_state.utf8_text) {
         if (at == line->used) at = previous_char_offset(line_view(line), at);
         if (at <= 0) return FALSE;
         return swap_characters(line, at);

@@ -4,6 +4,7 @@
 
 #include "command/commands.hpp"
 #include "command/loop.hpp"
+#include "core/core_state.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
 
@@ -13,8 +14,9 @@ namespace {
 std::vector<std::string_view> kill_pieces()
 {
     std::vector<std::string_view> pieces;
-    for (KillChunk *chunk = kill_head; chunk != nullptr; chunk = chunk->next)
-        pieces.emplace_back(chunk->text, static_cast<size_t>(chunk->next != nullptr ? KILL_CHUNK_SIZE : kill_used));
+    for (KillChunk *chunk = core_state.kill_head; chunk != nullptr; chunk = chunk->next)
+        pieces.emplace_back(chunk->text,
+                            static_cast<size_t>(chunk->next != nullptr ? KILL_CHUNK_SIZE : core_state.kill_used));
     return pieces;
 }
 
@@ -24,7 +26,7 @@ int yank(int f, int n)
 {
     if (in_view_mode()) return refuse_in_view_mode();
     if (n < 0) return FALSE;
-    if (kill_head == nullptr) return TRUE;
+    if (core_state.kill_head == nullptr) return TRUE;
     std::vector<std::string_view> pieces = kill_pieces();
     while (n-- > 0)
         if (insert_pieces(pieces.data(), pieces.size()) != TRUE) return FALSE;

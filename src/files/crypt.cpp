@@ -13,6 +13,7 @@
 #include "command/prompt.hpp"
 #include "core/globals.hpp"
 #include "display/message.hpp"
+#include "files/files_state.hpp"
 
 namespace {
 
@@ -41,8 +42,6 @@ int crypt_one(int c)
 }
 
 }  // namespace
-
-int crypt_active = 0;
 
 void crypt_bytes(char *bytes, int count)
 {
@@ -78,13 +77,13 @@ int set_encryption_key(int f, int n)
 
 int prepare_crypt()
 {
-    crypt_active = FALSE;
+    files_state.crypt_active = FALSE;
     if ((current_buffer->modes & MODE_CRYPT) == 0) return TRUE;
     if (current_buffer->crypt_key[0] == '\0') {
         int status = set_encryption_key(FALSE, 0);
         if (status != TRUE) return status;
     }
-    crypt_active = TRUE;
+    files_state.crypt_active = TRUE;
     char *key = current_buffer->crypt_key;
     int length = static_cast<int>(strlen(key));
     crypt_bytes(nullptr, 0);

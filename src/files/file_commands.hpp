@@ -2,9 +2,6 @@
 #pragma once
 
 int read_into_buffer(const char *file_name, int lock);
-// The last read_into_buffer left a warning on the message line that must not
-// go unseen (a rescue file waits beside the file, the file was not read).
-extern int read_warning;
 int write_buffer(const char *file_name);
 // Writes the current buffer to a new file of that name, private (mode 0600),
 // never over an existing file and never in part (see file_open_new_private).

@@ -18,10 +18,6 @@ enum : int {
 
 constexpr size_t LINE_BUFFER_BASE = 128;  // size line_buffer starts at, and returns to after a long line
 
-extern char *line_buffer;     // the line last read, NUL-terminated; null when none
-extern size_t line_capacity;  // bytes allocated for line_buffer
-extern int32_t line_length;   // bytes of the line last read, without the NUL
-
 // FILE_OK; FILE_NOT_FOUND without a message; FILE_ERROR after a message when
 // the file opened is refused (restricted_files.hpp), or after "(<name> is a
 // FIFO, not read)" (or a socket, a character or block device): such a file

@@ -18,12 +18,10 @@
 #include "files/crypt.hpp"
 #include "files/file_io.hpp"
 #include "files/file_write.hpp"
+#include "files/files_state.hpp"
 #include "files/restricted_files.hpp"
 #include "files/unique_fd.hpp"
 
-char *line_buffer = nullptr;
-size_t line_capacity = 0;
-int32_t line_length = 0;
 const char *line_text = nullptr;
 
 namespace {
@@ -60,14 +58,14 @@ bool refill()
 // Makes line_buffer hold at least `needed` bytes, doubling its size.
 bool reserve(size_t needed)
 {
-    if (needed <= line_capacity) return true;
+    if (needed <= files_state.line_capacity) return true;
     if (needed > static_cast<size_t>(LINE_MAX_BYTES) + 1) return false;
-    size_t capacity = line_capacity;
+    size_t capacity = files_state.line_capacity;
     while (capacity < needed) capacity *= 2;
-    void *grown = realloc(line_buffer, capacity);
+    void *grown = realloc(files_state.line_buffer, capacity);
     if (grown == nullptr) return false;
-    line_buffer = static_cast<char *>(grown);
-    line_capacity = capacity;
+    files_state.line_buffer = static_cast<char *>(grown);
+    files_state.line_capacity = capacity;
     return true;
 }
 
@@ -81,7 +79,7 @@ bool take_piece(size_t *count, bool *ended)
     const char *newline = static_cast<const char *>(memchr(bytes, '\n', n));
     size_t piece = newline != nullptr ? static_cast<size_t>(newline - bytes) : n;
     if (!reserve(*count + piece + 1)) return false;
-    memcpy(line_buffer + *count, bytes, piece);
+    memcpy(files_state.line_buffer + *count, bytes, piece);
     *count += piece;
     *ended = newline != nullptr;
     in.pos += newline != nullptr ? piece + 1 : piece;
@@ -91,15 +89,15 @@ bool take_piece(size_t *count, bool *ended)
 // Gives line_buffer its base size, dropping the buffer of a long line.
 bool start_line_buffer()
 {
-    if (line_capacity > LINE_BUFFER_BASE) {
-        free(line_buffer);
-        line_buffer = nullptr;
+    if (files_state.line_capacity > LINE_BUFFER_BASE) {
+        free(files_state.line_buffer);
+        files_state.line_buffer = nullptr;
     }
-    if (line_buffer == nullptr) {
-        line_buffer = static_cast<char *>(malloc(LINE_BUFFER_BASE));
-        line_capacity = line_buffer != nullptr ? LINE_BUFFER_BASE : 0;
+    if (files_state.line_buffer == nullptr) {
+        files_state.line_buffer = static_cast<char *>(malloc(LINE_BUFFER_BASE));
+        files_state.line_capacity = files_state.line_buffer != nullptr ? LINE_BUFFER_BASE : 0;
     }
-    return line_buffer != nullptr;
+    return files_state.line_buffer != nullptr;
 }
 
 // What a file that is not a file of text is ("a FIFO"), or null for a
@@ -166,35 +164,35 @@ int file_read_line()
         if (count == 0) return FILE_EOF;
         in.at_end = true;
     }
-    line_buffer[count] = '\0';
-    line_length = static_cast<int32_t>(count);
-    if (crypt_active) crypt_bytes(line_buffer, line_length);
+    files_state.line_buffer[count] = '\0';
+    files_state.line_length = static_cast<int32_t>(count);
+    if (files_state.crypt_active) crypt_bytes(files_state.line_buffer, files_state.line_length);
     return FILE_OK;
 }
 
 int file_read_line_in_place()
 {
     // A line that lies whole in the read-ahead block is not copied out of it.
-    if (!in.at_end && !crypt_active && in.pos < in.end) {
+    if (!in.at_end && !files_state.crypt_active && in.pos < in.end) {
         const char *bytes = in.block + in.pos;
         size_t n = in.end - in.pos;
         const char *newline = static_cast<const char *>(memchr(bytes, '\n', n));
         if (newline != nullptr) {
             line_text = bytes;
-            line_length = static_cast<int32_t>(newline - bytes);
-            in.pos += static_cast<size_t>(line_length) + 1;
+            files_state.line_length = static_cast<int32_t>(newline - bytes);
+            in.pos += static_cast<size_t>(files_state.line_length) + 1;
             return FILE_OK;
         }
     }
     int status = file_read_line();
-    line_text = line_buffer;
+    line_text = files_state.line_buffer;
     return status;
 }
 
 int file_close()
 {
-    free(line_buffer);
-    line_buffer = nullptr;
+    free(files_state.line_buffer);
+    files_state.line_buffer = nullptr;
     in.at_end = false;
     if (write_stream_open()) return close_write_stream();
     if (!in.fd.valid()) return FILE_OK;

@@ -16,11 +16,10 @@
 #include "files/file_commands.hpp"
 #include "files/file_io.hpp"
 #include "files/file_stamp.hpp"
+#include "files/files_state.hpp"
 #include "files/lock.hpp"
 #include "files/rescue_file.hpp"
 #include "files/side_files.hpp"
-
-int read_warning = FALSE;
 
 namespace {
 
@@ -38,8 +37,8 @@ void link_after(Line *line, Line *after)
 // A new line holding the line just read; null when there is no memory.
 Line *line_from_buffer()
 {
-    Line *line = allocate_file_line(line_length);
-    if (line != nullptr) memcpy(line->text, line_text, static_cast<size_t>(line_length));
+    Line *line = allocate_file_line(files_state.line_length);
+    if (line != nullptr) memcpy(line->text, line_text, static_cast<size_t>(files_state.line_length));
     return line;
 }
 
@@ -83,7 +82,7 @@ int read_lines(Buffer *b, const char *file_name)
 {
     int opened = file_open_read(file_name);
     if (opened == FILE_ERROR) {  // refused, or not a file that can be read: it has said why
-        read_warning = TRUE;
+        files_state.read_warning = TRUE;
         return FILE_ERROR;
     }
     if (opened != FILE_OK) {
@@ -116,20 +115,20 @@ void tell_of_side_files(const char *file_name)
     std::string backup = dead_backup_of(file_name);
     if (!backup.empty()) {
         message_write("(A save was cut short: the file before it is in %s)", backup.c_str());
-        read_warning = TRUE;
+        files_state.read_warning = TRUE;
         return;
     }
     std::string rescued = newer_rescue_file(file_name);
     if (rescued.empty()) return;
     message_write("(A rescued version was saved as %s)", rescued.c_str());
-    read_warning = TRUE;
+    files_state.read_warning = TRUE;
 }
 
 }  // namespace
 
 int read_into_buffer(const char *file_name, int lock)
 {
-    read_warning = FALSE;
+    files_state.read_warning = FALSE;
     std::string name(file_name, strnlen(file_name, FILE_NAME_SIZE - 1));
     Buffer *b = current_buffer;
     int status = FILE_NOT_FOUND;

@@ -43,6 +43,7 @@
 #include "files/file_attributes.hpp"
 #include "files/file_io.hpp"
 #include "files/file_write.hpp"
+#include "files/files_state.hpp"
 #include "files/kept_contents.hpp"
 #include "files/restricted_files.hpp"
 #include "files/side_files.hpp"
@@ -373,7 +374,7 @@ int file_write_line(const char *bytes, int32_t count)
     WriteStream &s = out_stream;
     if (!s.fd.valid()) s.failed = true;
     size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-    if (crypt_active && n > 0) {
+    if (files_state.crypt_active && n > 0) {
         cipher_scratch.assign(bytes, bytes + n);
         crypt_bytes(cipher_scratch.data(), count);
         put_bytes(cipher_scratch.data(), n);

@@ -6,10 +6,8 @@
 #include "command/prompt.hpp"
 #include "display/message.hpp"
 #include "macro/command_line.hpp"
+#include "macro/macro_state.hpp"
 #include "macro/value.hpp"
-
-const char *command_cursor = nullptr;
-int skip_level = 0;
 
 namespace {
 
@@ -70,7 +68,8 @@ int next_command_line_reply(char *buffer, int size)
 {
     char token[TEXT_SIZE];
     int room = size < TEXT_SIZE ? size : TEXT_SIZE;
-    command_cursor = next_token(command_cursor != nullptr ? command_cursor : "", token, room);
+    macro_state.command_cursor =
+        next_token(macro_state.command_cursor != nullptr ? macro_state.command_cursor : "", token, room);
     velmo::strncpy(buffer, evaluate(token), size - 1);
     return TRUE;
 }
@@ -121,30 +120,30 @@ int read_count_and_name(char *name, int *f, int *n)
 
 int execute_line(const char *line)
 {
-    if (skip_level > 0) return TRUE;
-    const char *saved_cursor = command_cursor;
-    command_cursor = line;
+    if (macro_state.skip_level > 0) return TRUE;
+    const char *saved_cursor = macro_state.command_cursor;
+    macro_state.command_cursor = line;
     int f = FALSE, n = 1;
     last_flags = this_flags;
     this_flags = 0;
     char name[TEXT_SIZE];
     int status = read_count_and_name(name, &f, &n);
     if (status != TRUE) {
-        command_cursor = saved_cursor;
+        macro_state.command_cursor = saved_cursor;
         return status;
     }
     CommandFunction command = find_command(name);
     if (command == nullptr) {
         message_write("(No such Function)");
-        command_cursor = saved_cursor;
+        macro_state.command_cursor = saved_cursor;
         return FALSE;
     }
     int saved_mode = command_line_mode;
     command_line_mode = TRUE;
     status = command(f, n);
-    command_status = status;
+    macro_state.command_status = status;
     command_line_mode = saved_mode;
-    command_cursor = saved_cursor;
+    macro_state.command_cursor = saved_cursor;
     return status;
 }
 
@@ -154,7 +153,7 @@ int execute_command_line(int f, int n)
     char line[TEXT_SIZE];
     int status = reply(": ", line, TEXT_SIZE);
     if (status != TRUE) return status;
-    skip_level = 0;
+    macro_state.skip_level = 0;
     return execute_line(line);
 }
 

@@ -3,9 +3,6 @@
 // the rest of the line.
 #pragma once
 
-extern const char *command_cursor;  // where the next token of the executing line begins; null when none
-extern int skip_level;              // depth of conditional blocks being skipped; lines do nothing above 0
-
 // Copies one token of `source` into `token` (room `size`, NUL included) and
 // returns the position after it.
 const char *next_token(const char *source, char *token, int size);

@@ -2,6 +2,7 @@
 // or truth values, and the random-number generator.
 #include <cstdint>
 
+#include "macro/macro_state.hpp"
 #include "macro/value.hpp"
 
 namespace {
@@ -68,10 +69,10 @@ int value_to_bool(const char *s)
 
 int next_random()
 {
-    uint32_t seed = static_cast<uint32_t>(random_seed) * 1721u + 10007u;
+    uint32_t seed = static_cast<uint32_t>(macro_state.random_seed) * 1721u + 10007u;
     int32_t value = static_cast<int32_t>(seed);
     if (value < 0) value = static_cast<int32_t>(0u - seed);  // the most negative value stays as it is
-    random_seed = value;
+    macro_state.random_seed = value;
     return value;
 }
 

@@ -7,15 +7,20 @@
 #include "buffers/window.hpp"
 #include "command/commands.hpp"
 #include "command/loop.hpp"
+#include "core/core_state.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
 #include "core/version.hpp"
+#include "display/display_state.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
+#include "edit/edit_state.hpp"
 #include "edit/motion.hpp"
 #include "macro/editor_variables.hpp"
+#include "macro/macro_state.hpp"
 #include "macro/value.hpp"
 #include "search/search.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -65,8 +70,8 @@ const char *read_kill()
 {
     static char text[TEXT_SIZE];
     int n = 0;
-    for (const KillChunk *chunk = kill_head; chunk != nullptr && n < TEXT_SIZE - 1; chunk = chunk->next) {
-        int used = chunk == kill_tail ? kill_used : KILL_CHUNK_SIZE;
+    for (const KillChunk *chunk = core_state.kill_head; chunk != nullptr && n < TEXT_SIZE - 1; chunk = chunk->next) {
+        int used = chunk == core_state.kill_tail ? core_state.kill_used : KILL_CHUNK_SIZE;
         for (int i = 0; i < used && n < TEXT_SIZE - 1; ++i) text[n++] = chunk->text[i];
     }
     text[n] = '\0';
@@ -102,7 +107,7 @@ int assign_scroll(const char *value)
 {
     if (!truth(value)) {
         term.scroll = nullptr;
-        scroll_allowed = FALSE;
+        display_state.scroll_allowed = FALSE;
     }
     return TRUE;
 }
@@ -117,20 +122,20 @@ constexpr EditorVariable editor_variables[EDITOR_VARIABLE_COUNT] = {
     {"curline", [] { return int_to_value(current_line_number()); },
      [](const char *v) -> int { return goto_line(TRUE, number(v)); }},
     {"ram", [] { return "0"; }, nullptr},
-    {"flicker", [] { return bool_to_value(flicker_flag); },
-     [](const char *v) -> int { flicker_flag = truth(v); return TRUE; }},
+    {"flicker", [] { return bool_to_value(macro_state.flicker_flag); },
+     [](const char *v) -> int { macro_state.flicker_flag = truth(v); return TRUE; }},
     {"curwidth", [] { return int_to_value(term.columns); },
      [](const char *v) -> int { return change_screen_width(TRUE, number(v)); }},
     {"cbufname", [] { return static_cast<const char *>(current_buffer->name); }, assign_buffer_name},
     {"cfname", [] { return static_cast<const char *>(current_buffer->file_name); }, assign_file_name},
-    {"sres", [] { return static_cast<const char *>(screen_resolution); },
+    {"sres", [] { return static_cast<const char *>(display_state.screen_resolution); },
      [](const char *v) -> int { return term.set_resolution(v); }},
-    {"debug", [] { return bool_to_value(macro_debug); },
-     [](const char *v) -> int { macro_debug = truth(v); return TRUE; }},
-    {"status", [] { return bool_to_value(command_status); },
-     [](const char *v) -> int { command_status = truth(v); return TRUE; }},
-    {"palette", [] { return static_cast<const char *>(palette_string); },
-     [](const char *v) -> int { velmo::strncpy(palette_string, v, PALETTE_SIZE - 1); set_palette(); return TRUE; }},
+    {"debug", [] { return bool_to_value(macro_state.macro_debug); },
+     [](const char *v) -> int { macro_state.macro_debug = truth(v); return TRUE; }},
+    {"status", [] { return bool_to_value(macro_state.command_status); },
+     [](const char *v) -> int { macro_state.command_status = truth(v); return TRUE; }},
+    {"palette", [] { return static_cast<const char *>(macro_state.palette_string); },
+     [](const char *v) -> int { velmo::strncpy(macro_state.palette_string, v, PALETTE_SIZE - 1); set_palette(); return TRUE; }},
     {"asave", [] { return int_to_value(autosave_interval); },
      [](const char *v) -> int { autosave_interval = number(v); return TRUE; }},
     {"acount", [] { return int_to_value(autosave_count); },
@@ -142,21 +147,21 @@ constexpr EditorVariable editor_variables[EDITOR_VARIABLE_COUNT] = {
      [](const char *v) -> int { display_commands = truth(v); return TRUE; }},
     {"version", [] { return PROGRAM_VERSION; }, nullptr},
     {"progname", [] { return "VelmoEdit"; }, nullptr},
-    {"seed", [] { return int_to_value(random_seed); },
-     [](const char *v) -> int { random_seed = number(v); return TRUE; }},
+    {"seed", [] { return int_to_value(macro_state.random_seed); },
+     [](const char *v) -> int { macro_state.random_seed = number(v); return TRUE; }},
     {"disinp", [] { return bool_to_value(display_input); },
      [](const char *v) -> int { display_input = truth(v); return TRUE; }},
     {"wline", [] { return int_to_value(current_window->rows); },
      [](const char *v) -> int { return resize_window(TRUE, number(v)); }},
     {"cwline", [] { return int_to_value(window_row_of_point()); },
      [](const char *v) -> int { return move_to_window_row(number(v)); }},
-    {"target", [] { saved_flags = last_flags; return int_to_value(goal_column); },
-     [](const char *v) -> int { goal_column = number(v); this_flags = saved_flags; return TRUE; }},
-    {"search", [] { return static_cast<const char *>(search_pattern); },
+    {"target", [] { macro_state.saved_flags = last_flags; return int_to_value(goal_column); },
+     [](const char *v) -> int { goal_column = number(v); this_flags = macro_state.saved_flags; return TRUE; }},
+    {"search", [] { return static_cast<const char *>(search_state.search_pattern); },
      [](const char *v) -> int { set_search_pattern(v); return TRUE; }},
-    {"replace", [] { return static_cast<const char *>(replace_pattern); },
-     [](const char *v) -> int { velmo::strncpy(replace_pattern, v, TEXT_SIZE - 1); return TRUE; }},
-    {"match", [] { return match_text != nullptr ? static_cast<const char *>(match_text) : ""; }, nullptr},
+    {"replace", [] { return static_cast<const char *>(search_state.replace_pattern); },
+     [](const char *v) -> int { velmo::strncpy(search_state.replace_pattern, v, TEXT_SIZE - 1); return TRUE; }},
+    {"match", [] { return search_state.match_text != nullptr ? static_cast<const char *>(search_state.match_text) : ""; }, nullptr},
     {"kill", read_kill, nullptr},
     {"cmode", [] { return int_to_value(current_buffer->modes); },
      [](const char *v) -> int { current_buffer->modes = number(v); current_window->flags |= WINDOW_MODE; return TRUE; }},
@@ -172,10 +177,10 @@ constexpr EditorVariable editor_variables[EDITOR_VARIABLE_COUNT] = {
      [](const char *v) -> int { global_flags = number(v); return TRUE; }},
     {"rval", [] { return "0"; }, nullptr},
     {"tab", [] { return int_to_value(tab_mask + 1); }, assign_tab},
-    {"overlap", [] { return int_to_value(page_overlap); },
-     [](const char *v) -> int { page_overlap = number(v); return TRUE; }},
-    {"jump", [] { return int_to_value(scroll_jump); },
-     [](const char *v) -> int { scroll_jump = number(v); return TRUE; }},
+    {"overlap", [] { return int_to_value(edit_state.page_overlap); },
+     [](const char *v) -> int { edit_state.page_overlap = number(v); return TRUE; }},
+    {"jump", [] { return int_to_value(display_state.scroll_jump); },
+     [](const char *v) -> int { display_state.scroll_jump = number(v); return TRUE; }},
     {"scroll", [] { return bool_to_value(term.scroll != nullptr); }, assign_scroll},
 };
 

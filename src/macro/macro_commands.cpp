@@ -13,6 +13,7 @@
 #include "files/file_commands.hpp"
 #include "files/trusted_file.hpp"
 #include "macro/macro_run.hpp"
+#include "macro/macro_state.hpp"
 
 namespace {
 
@@ -143,8 +144,8 @@ int start_storing(const char *name)
         return FALSE;
     }
     clear_buffer(buffer);
-    storing_macro = TRUE;
-    macro_store_buffer = buffer;
+    macro_state.storing_macro = TRUE;
+    macro_state.macro_store_buffer = buffer;
     return TRUE;
 }
 

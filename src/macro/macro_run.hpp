@@ -2,9 +2,6 @@
 #pragma once
 #include "core/globals.hpp"
 
-extern int storing_macro;         // lines being run are stored into macro_store_buffer instead
-extern Buffer *macro_store_buffer;  // the buffer that receives stored lines
-
 constexpr int MACRO_COUNT = 40;     // numbered macros "*Macro 01*" to "*Macro 40*"
 constexpr int MAX_RUN_DEPTH = 100;  // runs of buffers nested one inside the other
 

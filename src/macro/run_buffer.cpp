@@ -12,12 +12,10 @@
 #include "display/terminal.hpp"
 #include "macro/command_line.hpp"
 #include "macro/macro_run.hpp"
+#include "macro/macro_state.hpp"
 #include "macro/macro_text.hpp"
 #include "macro/trace.hpp"
 #include "macro/value.hpp"
-
-int storing_macro = FALSE;
-Buffer *macro_store_buffer = nullptr;
 
 namespace {
 
@@ -54,7 +52,7 @@ int trace_line(const Run &run, const char *line)
     char text[TEXT_SIZE] = "<<<";
     append(text, run.name);
     append(text, ":");
-    append(text, int_to_value(skip_level));
+    append(text, int_to_value(macro_state.skip_level));
     append(text, ":");
     append(text, line);
     append(text, ">>>");
@@ -63,17 +61,17 @@ int trace_line(const Run &run, const char *line)
         message_force("(Macro aborted)");
         return FALSE;
     }
-    if (key == meta_key) macro_debug = FALSE;
+    if (key == meta_key) macro_state.macro_debug = FALSE;
     return TRUE;
 }
 
 // Appends `line` as a new last line of the buffer receiving a macro.
 int store_line(const char *line)
 {
-    Buffer *b = macro_store_buffer;
+    Buffer *b = macro_state.macro_store_buffer;
     if (b == nullptr || !buffer_in_list(b)) {  // the receiving buffer was deleted: stop storing
-        storing_macro = FALSE;
-        macro_store_buffer = nullptr;
+        macro_state.storing_macro = FALSE;
+        macro_state.macro_store_buffer = nullptr;
         return TRUE;
     }
     int32_t n = static_cast<int32_t>(strlen(line));
@@ -153,23 +151,23 @@ int read_condition(bool *holds)
 // run.line to the line that runs next. *done is set by "!return".
 int run_directive(Run &run, Directive directive, bool *done)
 {
-    bool active = skip_level == 0;
+    bool active = macro_state.skip_level == 0;
     bool holds = false;
     int status = TRUE;
     int partner;
     ++run.line;
     switch (directive) {
     case IF:
-        if (!active) ++skip_level;
-        else if ((status = read_condition(&holds)) == TRUE && !holds) skip_level = 1;
+        if (!active) ++macro_state.skip_level;
+        else if ((status = read_condition(&holds)) == TRUE && !holds) macro_state.skip_level = 1;
         return status;
     case ELSE:
-        if (skip_level <= 1) skip_level = 1 - skip_level;
+        if (macro_state.skip_level <= 1) macro_state.skip_level = 1 - macro_state.skip_level;
         return TRUE;
     case ENDIF:
-        if (!active) --skip_level;
+        if (!active) --macro_state.skip_level;
         return TRUE;
-    case GOTO: return active ? jump_to_label(run, command_cursor) : TRUE;
+    case GOTO: return active ? jump_to_label(run, macro_state.command_cursor) : TRUE;
     case RETURN:
         *done = active;
         return TRUE;
@@ -182,7 +180,7 @@ int run_directive(Run &run, Directive directive, bool *done)
         return TRUE;
     case ENDWHILE:
         if (!active) {
-            --skip_level;
+            --macro_state.skip_level;
             return TRUE;
         }
         --run.line;
@@ -196,7 +194,7 @@ int run_directive(Run &run, Directive directive, bool *done)
         run.line = partner + 1;
         return TRUE;
     case FORCE:
-        if (active) execute_line(command_cursor);
+        if (active) execute_line(macro_state.command_cursor);
         return TRUE;
     default: return TRUE;
     }
@@ -233,13 +231,13 @@ int run_line(Run &run, const char *s, bool *done)
             return FALSE;
         }
         if (directive == ENDM) {
-            storing_macro = FALSE;
-            macro_store_buffer = nullptr;
+            macro_state.storing_macro = FALSE;
+            macro_state.macro_store_buffer = nullptr;
             ++run.line;
             return TRUE;
         }
     }
-    if (storing_macro) {
+    if (macro_state.storing_macro) {
         if (store_line(s) != TRUE) return FALSE;
         ++run.line;
         return TRUE;
@@ -249,7 +247,7 @@ int run_line(Run &run, const char *s, bool *done)
         return TRUE;
     }
     if (directive != NO_DIRECTIVE) {
-        command_cursor = operand_of(s);
+        macro_state.command_cursor = operand_of(s);
         return run_directive(run, directive, done);
     }
     int status = execute_line(s);
@@ -269,7 +267,7 @@ bool unwinding = false;
 // Runs the copied lines; the result of the run.
 int run_lines(Run &run)
 {
-    skip_level = 0;
+    macro_state.skip_level = 0;
     this_flags = last_flags;
     while (run.line < run.text.count) {
         if (unwinding) return FALSE;
@@ -283,7 +281,7 @@ int run_lines(Run &run)
             ++run.line;
             continue;
         }
-        if (macro_debug && trace_line(run, s) == FALSE) return FALSE;
+        if (macro_state.macro_debug && trace_line(run, s) == FALSE) return FALSE;
         bool done = false;
         int status = run_line(run, s, &done);
         if (status != TRUE) return status;
@@ -316,10 +314,10 @@ int run_buffer_once(Buffer *buffer)
         return FALSE;
     }
     if (scan_loops(&run.text, run.name) != TRUE) return FALSE;
-    const char *saved_cursor = command_cursor;
+    const char *saved_cursor = macro_state.command_cursor;
     int status = run_lines(run);
-    command_cursor = saved_cursor;
-    skip_level = 0;
+    macro_state.command_cursor = saved_cursor;
+    macro_state.skip_level = 0;
     return status;
 }
 

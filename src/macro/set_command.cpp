@@ -7,6 +7,7 @@
 #include "display/message.hpp"
 #include "macro/command_line.hpp"
 #include "macro/editor_variables.hpp"
+#include "macro/macro_state.hpp"
 #include "macro/trace.hpp"
 #include "macro/value.hpp"
 
@@ -29,7 +30,8 @@ void append(char *text, const char *piece)
 int read_variable_name(char *name)
 {
     if (!command_line_mode) return reply("Variable to set: ", name, NAME_ROOM);
-    command_cursor = next_token(command_cursor != nullptr ? command_cursor : "", name, NAME_ROOM);
+    macro_state.command_cursor =
+        next_token(macro_state.command_cursor != nullptr ? macro_state.command_cursor : "", name, NAME_ROOM);
     return TRUE;
 }
 
@@ -72,6 +74,6 @@ int set(int f, int n)
         if (status != TRUE) return status;
     }
     status = assign_variable(ref, value);
-    if (macro_debug && trace_assignment(status, name, value) == FALSE) return FALSE;
+    if (macro_state.macro_debug && trace_assignment(status, name, value) == FALSE) return FALSE;
     return status;
 }

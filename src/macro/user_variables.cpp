@@ -4,9 +4,8 @@
 
 #include "macro/command_line.hpp"
 #include "macro/editor_variables.hpp"
+#include "macro/macro_state.hpp"
 #include "macro/value.hpp"
-
-UserVariable user_variables[USER_VARIABLE_COUNT];
 
 namespace {
 
@@ -20,10 +19,10 @@ bool same_name(const UserVariable &entry, const char *name)
 int user_entry(const char *name)
 {
     for (int i = 0; i < USER_VARIABLE_COUNT; ++i)
-        if (user_variables[i].name[0] != '\0' && same_name(user_variables[i], name)) return i;
+        if (macro_state.user_variables[i].name[0] != '\0' && same_name(macro_state.user_variables[i], name)) return i;
     for (int i = 0; i < USER_VARIABLE_COUNT; ++i) {
-        if (user_variables[i].name[0] != '\0') continue;
-        velmo::strncpy(user_variables[i].name, name, USER_NAME_SIZE - 1);
+        if (macro_state.user_variables[i].name[0] != '\0') continue;
+        velmo::strncpy(macro_state.user_variables[i].name, name, USER_NAME_SIZE - 1);
         return i;
     }
     return -1;
@@ -33,7 +32,7 @@ int user_entry(const char *name)
 
 void clear_user_variables()
 {
-    for (UserVariable &entry : user_variables) {
+    for (UserVariable &entry : macro_state.user_variables) {
         entry.name[0] = '\0';
         free(entry.value);
         entry.value = nullptr;
@@ -43,7 +42,7 @@ void clear_user_variables()
 // A variable that was named but never received a value reads as "".
 const char *read_user_variable(const char *name)
 {
-    for (const UserVariable &entry : user_variables) {
+    for (const UserVariable &entry : macro_state.user_variables) {
         if (entry.name[0] == '\0') break;
         if (same_name(entry, name)) return entry.value != nullptr ? entry.value : "";
     }
@@ -68,7 +67,8 @@ VariableRef find_variable(char *name, int size)
         // &ind: the next token of the line, evaluated, names the variable.
         char token[TEXT_SIZE];
         int room = size < TEXT_SIZE ? size : TEXT_SIZE;
-        command_cursor = next_token(command_cursor != nullptr ? command_cursor : "", token, room);
+        macro_state.command_cursor =
+            next_token(macro_state.command_cursor != nullptr ? macro_state.command_cursor : "", token, room);
         velmo::strncpy(name, evaluate(token), size - 1);
     }
 }
@@ -77,7 +77,7 @@ int assign_variable(VariableRef ref, const char *value)
 {
     if (ref.kind == TOKEN_ENVIRONMENT) return assign_editor_variable(ref.index, value);
     if (ref.kind != TOKEN_USER_VARIABLE) return FALSE;
-    UserVariable &entry = user_variables[ref.index];
+    UserVariable &entry = macro_state.user_variables[ref.index];
     free(entry.value);
     entry.value = strdup(value);
     return entry.value != nullptr ? TRUE : FALSE;

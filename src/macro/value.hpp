@@ -39,18 +39,6 @@ struct VariableRef {
     int index;  // entry of user_variables or row of the editor-variable table
 };
 
-// ---- State of the macro language -----------------------------------------
-extern UserVariable user_variables[USER_VARIABLE_COUNT];  // the user-variable store
-extern int macro_debug;                       // $debug: trace macro lines and assignments
-extern int command_status;                    // $status: result of the last command of a command line
-extern int random_seed;                       // $seed: state of the random-number generator
-extern int saved_flags;                       // last_flags as it was when $target was last read
-extern char palette_string[PALETTE_SIZE];     // $palette
-extern int flicker_flag;                      // $flicker: stored and read back only
-
-// Puts every field above back to its start-up value, user variables emptied.
-void reset_macro_state();
-
 // ---- Evaluation -------------------------------------------------------------
 int token_kind(const char *token);
 // The value of a token. `token` is a TEXT_SIZE buffer that may be overwritten;

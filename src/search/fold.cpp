@@ -2,6 +2,7 @@
 #include <array>
 
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "core/globals.hpp"
 #include "search/scan_support.hpp"
 
@@ -28,5 +29,5 @@ const unsigned char *fold_table()
 {
     bool exact = (current_window->buffer->modes & MODE_EXACT) != 0;
     if (exact) return identity_table.data();
-    return utf8_text ? ascii_folding_table.data() : folding_table.data();
+    return core_state.utf8_text ? ascii_folding_table.data() : folding_table.data();
 }

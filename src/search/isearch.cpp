@@ -9,10 +9,7 @@
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "search/search_internal.hpp"
-
-int isearch_keys[256];
-int isearch_key_count = 0;
-int isearch_replay_index = -1;
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -44,20 +41,20 @@ void bell_byte()
 
 int get_search_key()
 {
-    if (isearch_replay_index >= 0) {
-        int key = isearch_keys[isearch_replay_index++];
+    if (search_state.isearch_replay_index >= 0) {
+        int key = search_state.isearch_keys[search_state.isearch_replay_index++];
         if (key != 0) return key;
     }
-    isearch_replay_index = -1;
+    search_state.isearch_replay_index = -1;
     update(FALSE);
-    if (isearch_key_count > MAX_KEYS) {
+    if (search_state.isearch_key_count > MAX_KEYS) {
         message_write("? command too long");
         ended_at_limit = true;
         return meta_key;
     }
     int key = get_key();
-    isearch_keys[isearch_key_count++] = key;
-    isearch_keys[isearch_key_count] = 0;
+    search_state.isearch_keys[search_state.isearch_key_count++] = key;
+    search_state.isearch_keys[search_state.isearch_key_count] = 0;
     return key;
 }
 
@@ -95,8 +92,8 @@ int scan_more(const char *string, int direction)
     if (string[0] == '\0') return TRUE;
     int found;
     if (direction < 0) {
-        reverse_copy(reversed_pattern, string);
-        found = scan_plain(reversed_pattern, REVERSE, AT_START);
+        reverse_copy(search_state.reversed_pattern, string);
+        found = scan_plain(search_state.reversed_pattern, REVERSE, AT_START);
     } else {
         found = scan_plain(string, FORWARD, AT_END);
     }
@@ -109,7 +106,7 @@ int scan_more(const char *string, int direction)
 int write_prompt()
 {
     char shown[TEXT_SIZE];
-    expand_for_display(search_pattern, shown, 64);
+    expand_for_display(search_state.search_pattern, shown, 64);
     char prompt[2 * TEXT_SIZE];
     strcpy(prompt, "ISearch:  (");
     strcat(prompt, shown);
@@ -129,15 +126,15 @@ bool add_char(ISearch &s, int c)
         ended_at_limit = true;
         return false;
     }
-    search_pattern[s.typed++] = static_cast<char>(c);
-    search_pattern[s.typed] = '\0';
+    search_state.search_pattern[s.typed++] = static_cast<char>(c);
+    search_state.search_pattern[s.typed] = '\0';
     s.column = echochar(c, s.column);
     if (!s.status) {
         bell_byte();
         return true;
     }
-    s.status = check_next(c, search_pattern, s.direction);
-    if (!s.status) s.status = scan_more(search_pattern, s.direction);
+    s.status = check_next(c, search_state.search_pattern, s.direction);
+    if (!s.status) s.status = scan_more(search_state.search_pattern, s.direction);
     return true;
 }
 
@@ -145,20 +142,20 @@ bool add_char(ISearch &s, int c)
 // quoted (so the next key is not taken as quoted), and replays the rest.
 void restart(ISearch &s)
 {
-    isearch_key_count -= 1 + s.entry_keys;
-    isearch_keys[isearch_key_count] = 0;
+    search_state.isearch_key_count -= 1 + s.entry_keys;
+    search_state.isearch_keys[search_state.isearch_key_count] = 0;
     current_window->dot_line = s.start_line;
     current_window->dot_offset = s.start_offset;
     current_window->flags |= WINDOW_MOVE;
     s.direction = s.initial_direction;
-    memcpy(search_pattern, s.old_pattern, TEXT_SIZE);
-    isearch_replay_index = 0;
+    memcpy(search_state.search_pattern, s.old_pattern, TEXT_SIZE);
+    search_state.isearch_replay_index = 0;
 }
 
 // The first key may take the old pattern as the string.
 void take_old_pattern(ISearch &s, int c)
 {
-    std::string_view pattern(search_pattern);
+    std::string_view pattern(search_state.search_pattern);
     for (int32_t offset = 0; offset < static_cast<int32_t>(pattern.size());) {
         int32_t next = next_char_offset(pattern, offset);
         s.column = echo_text_char(pattern, offset, s.column);
@@ -167,7 +164,7 @@ void take_old_pattern(ISearch &s, int c)
     }
     s.direction = c == 18 ? -1 : 1;
     if (c == 18) move_point(-1);
-    s.status = scan_more(search_pattern, s.direction);
+    s.status = scan_more(search_state.search_pattern, s.direction);
 }
 
 // Runs the search until it ends: TRUE for a normal end, FALSE for an abort.
@@ -175,10 +172,10 @@ int search_loop(int direction)
 {
     ISearch s{};
     ended_at_limit = false;
-    isearch_replay_index = -1;
-    isearch_key_count = 0;
-    isearch_keys[0] = 0;
-    memcpy(s.old_pattern, search_pattern, TEXT_SIZE);
+    search_state.isearch_replay_index = -1;
+    search_state.isearch_key_count = 0;
+    search_state.isearch_keys[0] = 0;
+    memcpy(s.old_pattern, search_state.search_pattern, TEXT_SIZE);
     s.start_line = current_window->dot_line;
     s.start_offset = current_window->dot_offset;
     s.initial_direction = s.direction = direction;
@@ -201,7 +198,7 @@ int search_loop(int direction)
             }
             if (c == 19 || c == 24 || c == 18) {
                 s.direction = c == 18 ? -1 : 1;
-                s.status = scan_more(search_pattern, s.direction);
+                s.status = scan_more(search_state.search_pattern, s.direction);
                 s.entry_keys = 1;
                 continue;
             }
@@ -219,7 +216,7 @@ int search_loop(int direction)
             }
             if (!add_char(s, c & 0xFF)) return TRUE;
         }
-        if (isearch_key_count <= 1) return TRUE;
+        if (search_state.isearch_key_count <= 1) return TRUE;
         restart(s);
     }
 }
@@ -236,8 +233,8 @@ int finish_isearch(int status, Line *line, int32_t offset)
     } else if (!ended_at_limit) {
         message_erase();
     }
-    match_length = static_cast<int>(strlen(search_pattern));
-    reverse_copy(reversed_pattern, search_pattern);
+    search_state.match_length = static_cast<int>(strlen(search_state.search_pattern));
+    reverse_copy(search_state.reversed_pattern, search_state.search_pattern);
     discard_compiled_pattern();
     return FALSE;
 }

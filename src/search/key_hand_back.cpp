@@ -2,6 +2,7 @@
 // and the echo of the search string on the message line.
 #include "command/keys.hpp"
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -60,7 +61,7 @@ int echochar(int ch, int column)
 int echo_text_char(std::string_view text, int32_t offset, int column)
 {
     int c = static_cast<unsigned char>(text[offset]);
-    if (c < 0x80 || !utf8_text) return echochar(c, column);
+    if (c < 0x80 || !core_state.utf8_text) return echochar(c, column);
     move_cursor(term.last_row, column);
     CharInfo info = char_at(text, offset);
     message_line_put_char(text, offset);

@@ -6,15 +6,11 @@
 #include <vector>
 
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "display/message.hpp"
 #include "search/scan_support.hpp"
 #include "search/search.hpp"
-
-PatternElement compiled_pattern[TEXT_SIZE];
-PatternElement reversed_compiled_pattern[TEXT_SIZE];
-ReplacementElement compiled_replacement[TEXT_SIZE];
-int pattern_is_magic = FALSE;
-int replacement_is_magic = FALSE;
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -125,7 +121,7 @@ int compile_class(const char **cursor, PatternElement *element)
         element->type = MC_NOT_CLASS;
         ++p;
     }
-    if (utf8_text) {
+    if (core_state.utf8_text) {
         if (compile_unit_class(cursor, element, bitmap) == TRUE) return TRUE;
         free(bitmap);
         element->bitmap = nullptr;
@@ -166,7 +162,7 @@ int compile_class(const char **cursor, PatternElement *element)
 
 void discard_compiled_pattern()
 {
-    for (PatternElement *e = compiled_pattern; (e->type & 0xFF) != MC_END; ++e) {
+    for (PatternElement *e = search_state.compiled_pattern; (e->type & 0xFF) != MC_END; ++e) {
         int kind = e->type & 0xFF;
         if (kind == MC_CLASS || kind == MC_NOT_CLASS) {
             free(e->bitmap);
@@ -175,18 +171,18 @@ void discard_compiled_pattern()
         e->bitmap = nullptr;
         e->ranges = nullptr;
     }
-    compiled_pattern[0] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
-    reversed_compiled_pattern[0] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
+    search_state.compiled_pattern[0] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
+    search_state.reversed_compiled_pattern[0] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
     compiled_pattern_valid = false;
 }
 
 void discard_compiled_replacement()
 {
-    for (ReplacementElement *e = compiled_replacement; e->type != MC_END; ++e) {
+    for (ReplacementElement *e = search_state.compiled_replacement; e->type != MC_END; ++e) {
         if (e->type == MC_LITERAL) free(e->text);
         e->text = nullptr;
     }
-    compiled_replacement[0] = ReplacementElement{MC_END, nullptr};
+    search_state.compiled_replacement[0] = ReplacementElement{MC_END, nullptr};
     compiled_replacement_valid = false;
 }
 
@@ -194,15 +190,17 @@ namespace {
 
 void build_reversed_pattern(int count)
 {
-    for (int i = 0; i < count; ++i) reversed_compiled_pattern[i] = compiled_pattern[count - 1 - i];
-    reversed_compiled_pattern[count] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
+    for (int i = 0; i < count; ++i)
+        search_state.reversed_compiled_pattern[i] = search_state.compiled_pattern[count - 1 - i];
+    search_state.reversed_compiled_pattern[count] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
 }
 
 // The literal at *cursor: its byte, or with UTF-8 text its whole character
 // (*cursor then moves to the character's last byte).
 PatternElement literal_element(const char **cursor)
 {
-    if (!utf8_text) return PatternElement{MC_LITERAL, static_cast<unsigned char>(**cursor), nullptr, nullptr, 0};
+    if (!core_state.utf8_text)
+        return PatternElement{MC_LITERAL, static_cast<unsigned char>(**cursor), nullptr, nullptr, 0};
     int32_t length = 0;
     int32_t unit = pattern_unit(*cursor, &length);
     *cursor += length - 1;
@@ -220,30 +218,30 @@ int compile_element(const char **cursor, PatternElement *e, bool *can_repeat)
     switch (*p) {
     case '[':
         if (!compile_class(cursor, e)) return FALSE;
-        pattern_is_magic = TRUE;
+        search_state.pattern_is_magic = TRUE;
         return TRUE;
     case '^':
-        if (p != search_pattern) break;  // an anchor only at the start
+        if (p != search_state.search_pattern) break;  // an anchor only at the start
         e->type = MC_LINE_START;
-        pattern_is_magic = TRUE;
+        search_state.pattern_is_magic = TRUE;
         *can_repeat = false;
         return TRUE;
     case '$':
         if (p[1] != '\0') break;  // an anchor only at the end
         e->type = MC_LINE_END;
-        pattern_is_magic = TRUE;
+        search_state.pattern_is_magic = TRUE;
         *can_repeat = false;
         return TRUE;
     case '.':
         e->type = MC_ANY;
-        pattern_is_magic = TRUE;
+        search_state.pattern_is_magic = TRUE;
         return TRUE;
     case '*':
         break;  // a '*' with nothing to repeat stands for itself
     case '\\':
         if (p[1] != '\0') {
             *cursor = ++p;
-            pattern_is_magic = TRUE;
+            search_state.pattern_is_magic = TRUE;
         }
         *can_repeat = *p != '\n';
         break;
@@ -261,18 +259,18 @@ int compile_element(const char **cursor, PatternElement *e, bool *can_repeat)
 int compile_pattern()
 {
     discard_compiled_pattern();  // frees the class bitmaps of any earlier compile
-    pattern_is_magic = FALSE;
+    search_state.pattern_is_magic = FALSE;
     bool closure_allowed = false;
     int count = 0;
     PatternElement *previous = nullptr;
-    for (const char *p = search_pattern; *p != '\0'; ++p) {
+    for (const char *p = search_state.search_pattern; *p != '\0'; ++p) {
         if (*p == '*' && closure_allowed) {
             previous->type |= MC_CLOSURE;  // no element of its own
-            pattern_is_magic = TRUE;
+            search_state.pattern_is_magic = TRUE;
             closure_allowed = false;
             continue;
         }
-        PatternElement *e = &compiled_pattern[count];
+        PatternElement *e = &search_state.compiled_pattern[count];
         if (!compile_element(&p, e, &closure_allowed)) {
             *e = PatternElement{MC_END, 0, nullptr, nullptr, 0};
             discard_compiled_pattern();
@@ -281,9 +279,9 @@ int compile_pattern()
         previous = e;
         ++count;
     }
-    compiled_pattern[count] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
+    search_state.compiled_pattern[count] = PatternElement{MC_END, 0, nullptr, nullptr, 0};
     build_reversed_pattern(count);
-    velmo::strncpy(compiled_pattern_source, search_pattern, TEXT_SIZE - 1);
+    velmo::strncpy(compiled_pattern_source, search_state.search_pattern, TEXT_SIZE - 1);
     compiled_pattern_valid = true;
     return TRUE;
 }
@@ -291,7 +289,7 @@ int compile_pattern()
 int compile_literal_units(PatternElement *forward, PatternElement *reverse)
 {
     int count = 0;
-    for (const char *p = search_pattern; *p != '\0'; ++p) {
+    for (const char *p = search_state.search_pattern; *p != '\0'; ++p) {
         if (count == TEXT_SIZE - 1) return FALSE;
         forward[count++] = literal_element(&p);
     }
@@ -309,12 +307,12 @@ bool add_literal_piece(int *count, const char *text, size_t length, const char *
     char *copy = static_cast<char *>(malloc(length + 1));
     if (copy == nullptr) {
         message_write(failure);
-        compiled_replacement[*count] = ReplacementElement{MC_END, nullptr};
+        search_state.compiled_replacement[*count] = ReplacementElement{MC_END, nullptr};
         return false;
     }
     memcpy(copy, text, length);
     copy[length] = '\0';
-    compiled_replacement[(*count)++] = ReplacementElement{MC_LITERAL, copy};
+    search_state.compiled_replacement[(*count)++] = ReplacementElement{MC_LITERAL, copy};
     return true;
 }
 
@@ -323,46 +321,47 @@ bool add_literal_piece(int *count, const char *text, size_t length, const char *
 int compile_replacement()
 {
     discard_compiled_replacement();
-    replacement_is_magic = FALSE;
+    search_state.replacement_is_magic = FALSE;
     int count = 0;
     char pending[TEXT_SIZE];
     size_t pending_length = 0;
-    for (const char *p = replace_pattern; *p != '\0'; ++p) {
+    for (const char *p = search_state.replace_pattern; *p != '\0'; ++p) {
         if (*p == '&') {
             if (pending_length > 0 && !add_literal_piece(&count, pending, pending_length, "%%Out of memory"))
                 return FALSE;
             pending_length = 0;
-            compiled_replacement[count++] = ReplacementElement{MC_MATCHED, nullptr};
-            replacement_is_magic = TRUE;
+            search_state.compiled_replacement[count++] = ReplacementElement{MC_MATCHED, nullptr};
+            search_state.replacement_is_magic = TRUE;
         } else if (*p == '\\') {
             if (p[1] != '\0') ++p;
             pending[pending_length++] = *p;
             if (!add_literal_piece(&count, pending, pending_length, "%%Out of memory")) return FALSE;
             pending_length = 0;
-            replacement_is_magic = TRUE;
+            search_state.replacement_is_magic = TRUE;
         } else {
             pending[pending_length++] = *p;
         }
     }
-    if (replacement_is_magic && pending_length > 0 &&
+    if (search_state.replacement_is_magic && pending_length > 0 &&
         !add_literal_piece(&count, pending, pending_length, "%%Out of memory."))
         return FALSE;
-    compiled_replacement[count] = ReplacementElement{MC_END, nullptr};
-    velmo::strncpy(compiled_replacement_source, replace_pattern, TEXT_SIZE - 1);
+    search_state.compiled_replacement[count] = ReplacementElement{MC_END, nullptr};
+    velmo::strncpy(compiled_replacement_source, search_state.replace_pattern, TEXT_SIZE - 1);
     compiled_replacement_valid = true;
     return TRUE;
 }
 
 int ensure_pattern_compiled()
 {
-    if (compiled_pattern_valid && compiled_pattern[0].type != MC_END &&
-        strcmp(compiled_pattern_source, search_pattern) == 0)
+    if (compiled_pattern_valid && search_state.compiled_pattern[0].type != MC_END &&
+        strcmp(compiled_pattern_source, search_state.search_pattern) == 0)
         return TRUE;
     return compile_pattern();
 }
 
 int ensure_replacement_compiled()
 {
-    if (compiled_replacement_valid && strcmp(compiled_replacement_source, replace_pattern) == 0) return TRUE;
+    if (compiled_replacement_valid && strcmp(compiled_replacement_source, search_state.replace_pattern) == 0)
+        return TRUE;
     return compile_replacement();
 }

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "display/message.hpp"
 #include "search/magic_internal.hpp"
 #include "search/scan_support.hpp"
 #include "search/search.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -83,7 +85,7 @@ bool match_unit_closure(const PatternElement *elements, int index, int direction
 // Matches closure element `index` and the rest of the pattern from `start`.
 bool match_closure(const PatternElement *elements, int index, int direction, TextPosition *position, int *length)
 {
-    if (utf8_text) return match_unit_closure(elements, index, direction, position, length);
+    if (core_state.utf8_text) return match_unit_closure(elements, index, direction, position, length);
     const PatternElement &e = elements[index];
     Line *line = position->line;
     int32_t from = along(position->offset, direction);
@@ -190,7 +192,7 @@ int unit_matches(int32_t unit, const PatternElement &element)
 
 int element_matches(int ch, const PatternElement &element)
 {
-    if (utf8_text) return unit_matches(ch, element);
+    if (core_state.utf8_text) return unit_matches(ch, element);
     ch &= 0xFF;
     bool fold = (current_window->buffer->modes & MODE_EXACT) == 0;
     switch (element.type & 0xFF) {
@@ -227,7 +229,7 @@ int match_continue(const PatternElement *elements, int direction, TextPosition *
 {
     int length = 0;
     if (!match_from(elements, 0, direction, position, &length)) return FALSE;
-    match_length += length;
+    search_state.match_length += length;
     return TRUE;
 }
 

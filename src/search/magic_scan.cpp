@@ -2,9 +2,11 @@
 // quickly over positions where the pattern's first element cannot match.
 #include "command/interrupt.hpp"
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "search/magic_internal.hpp"
 #include "search/scan_support.hpp"
 #include "search/search.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -26,7 +28,7 @@ StartFilter make_filter(const PatternElement *elements)
         filter.use_bytes = true;
         // With UTF-8 text only an ASCII byte is a whole character; any byte
         // from 0x80 up may be part of one the element matches.
-        const int bytes = utf8_text ? 0x80 : 256;
+        const int bytes = core_state.utf8_text ? 0x80 : 256;
         for (int c = 0; c < 256; ++c) filter.accepts[c] = c >= bytes || element_matches(c, first) != FALSE;
     }
     return filter;
@@ -93,16 +95,16 @@ bool skip_reverse(const StartFilter &f, TextPosition *at)
 
 int scan_magic(const PatternElement *elements, int direction, int placement)
 {
-    previous_match_length = match_length;
+    search_state.previous_match_length = search_state.match_length;
     StartFilter filter = make_filter(elements);
     TextPosition at{current_window->dot_line, current_window->dot_offset};
     forget_closure_failures();
     while (!at_buffer_edge(at, direction)) {
         if (interrupted()) return ABORT;
         if (direction == FORWARD ? skip_forward(filter, &at) : skip_reverse(filter, &at)) continue;
-        match_line = at.line;
-        match_offset = at.offset;
-        match_length = 0;
+        search_state.match_line = at.line;
+        search_state.match_offset = at.offset;
+        search_state.match_length = 0;
         TextPosition end = at;
         if (at_character_boundary(at) && match_continue(elements, direction, &end) && at_character_boundary(end)) {
             const TextPosition &to = ((direction ^ placement) == 1) ? end : at;

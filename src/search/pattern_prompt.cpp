@@ -4,6 +4,7 @@
 
 #include "command/prompt.hpp"
 #include "search/search_internal.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -34,8 +35,8 @@ int read_pattern(const char *word, char *pattern, int is_search)
     if (status == TRUE) {
         velmo::strncpy(pattern, answer, TEXT_SIZE - 1);
         if (is_search) {
-            reverse_copy(reversed_pattern, pattern);
-            match_length = previous_match_length = static_cast<int>(strlen(pattern));
+            reverse_copy(search_state.reversed_pattern, pattern);
+            search_state.match_length = search_state.previous_match_length = static_cast<int>(strlen(pattern));
         }
         if (buffer_is_magic()) return is_search ? compile_pattern() : compile_replacement();
         discard_compiled_pattern();

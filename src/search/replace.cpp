@@ -13,6 +13,7 @@
 #include "display/screen.hpp"
 #include "search/replace_batch.hpp"
 #include "search/search_internal.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -38,10 +39,11 @@ enum class Answer { replace, skip, stop };
 
 int inserted_length()
 {
-    if (!(buffer_is_magic() && replacement_is_magic)) return static_cast<int>(strlen(replace_pattern));
+    if (!(buffer_is_magic() && search_state.replacement_is_magic))
+        return static_cast<int>(strlen(search_state.replace_pattern));
     int total = 0;
-    for (const ReplacementElement *e = compiled_replacement; e->type != MC_END; ++e) {
-        const char *text = e->type == MC_MATCHED ? match_text : e->text;
+    for (const ReplacementElement *e = search_state.compiled_replacement; e->type != MC_END; ++e) {
+        const char *text = e->type == MC_MATCHED ? search_state.match_text : e->text;
         if (text != nullptr) total += static_cast<int>(strlen(text));
     }
     return total;
@@ -50,8 +52,8 @@ int inserted_length()
 void build_question(ReplaceRun &run)
 {
     char pattern[TEXT_SIZE], replacement[TEXT_SIZE];
-    expand_for_display(search_pattern, pattern, 42);
-    expand_for_display(replace_pattern, replacement, 42);
+    expand_for_display(search_state.search_pattern, pattern, 42);
+    expand_for_display(search_state.replace_pattern, replacement, 42);
     strcpy(run.question, "Replace '");
     strcat(run.question, pattern);
     strcat(run.question, "' with '");
@@ -70,14 +72,14 @@ int undo_last(ReplaceRun &run)
     current_window->flags |= WINDOW_MOVE;
     run.have_last = false;
     move_point(-run.last_inserted);
-    int status = delete_and_insert(run.last_inserted, match_text, FALSE);
+    int status = delete_and_insert(run.last_inserted, search_state.match_text, FALSE);
     if (status != TRUE) return status;
     --run.substitutions;
-    int restored = match_text == nullptr ? 0 : static_cast<int>(strlen(match_text));
+    int restored = search_state.match_text == nullptr ? 0 : static_cast<int>(strlen(search_state.match_text));
     move_point(-restored);
-    match_line = current_window->dot_line;
-    match_offset = current_window->dot_offset;
-    match_length = restored;
+    search_state.match_line = current_window->dot_line;
+    search_state.match_offset = current_window->dot_offset;
+    search_state.match_length = restored;
     run.on_last_line = at_last_line();
     return TRUE;
 }
@@ -132,10 +134,10 @@ Answer ask(ReplaceRun &run, int *result)
 // What delete_and_insert puts in place of the match just saved.
 std::string replacement_text()
 {
-    if (!(replacement_is_magic && buffer_is_magic())) return replace_pattern;
+    if (!(search_state.replacement_is_magic && buffer_is_magic())) return search_state.replace_pattern;
     std::string text;
-    for (const ReplacementElement *e = compiled_replacement; e->type != MC_END; ++e) {
-        const char *piece = e->type == MC_MATCHED ? match_text : e->text;
+    for (const ReplacementElement *e = search_state.compiled_replacement; e->type != MC_END; ++e) {
+        const char *piece = e->type == MC_MATCHED ? search_state.match_text : e->text;
         if (piece != nullptr) text += piece;
     }
     return text;
@@ -145,13 +147,13 @@ std::string replacement_text()
 // that the loop cannot find the same empty match again and again.
 int replace_here(ReplaceRun &run, bool *stuck)
 {
-    bool empty = match_length == 0;
+    bool empty = search_state.match_length == 0;
     save_match_at(current_window->dot_line, current_window->dot_offset);
     int status;
     if (!run.query) {
         const std::string text = replacement_text();
-        if (batch_takes(match_length, text)) {
-            status = batch_add(match_length, text);
+        if (batch_takes(search_state.match_length, text)) {
+            status = batch_add(search_state.match_length, text);
             if (status != TRUE) return status;
             ++run.substitutions;
             *stuck = empty && move_point(1) != TRUE;
@@ -159,7 +161,7 @@ int replace_here(ReplaceRun &run, bool *stuck)
         }
         if (batch_flush() != TRUE) return FALSE;
     }
-    status = delete_and_insert(match_length, replace_pattern, TRUE);
+    status = delete_and_insert(search_state.match_length, search_state.replace_pattern, TRUE);
     if (status != TRUE) return status;
     if (run.query) {
         run.have_last = true;
@@ -175,9 +177,9 @@ int replace_here(ReplaceRun &run, bool *stuck)
 // Reads the pattern and the replacement; TRUE to go on.
 int read_both(int query)
 {
-    int status = read_pattern(query ? "Query replace" : "Replace", search_pattern, TRUE);
+    int status = read_pattern(query ? "Query replace" : "Replace", search_state.search_pattern, TRUE);
     if (status != TRUE) return status;
-    if (read_pattern("with", replace_pattern, FALSE) == ABORT) return ABORT;
+    if (read_pattern("with", search_state.replace_pattern, FALSE) == ABORT) return ABORT;
     if (prepare_pattern() != TRUE) return FALSE;
     if (buffer_is_magic()) ensure_replacement_compiled();
     return TRUE;
@@ -211,7 +213,7 @@ int replace_loop(ReplaceRun &run, int f, int n, bool line_end_flag)
 
 int delete_and_insert(int length, const char *text, int magic_allowed)
 {
-    bool plain = !(magic_allowed && replacement_is_magic && buffer_is_magic());
+    bool plain = !(magic_allowed && search_state.replacement_is_magic && buffer_is_magic());
     const Window *w = current_window;
     if (plain && text != nullptr && w->dot_line != current_buffer->header &&
         length <= w->dot_line->used - w->dot_offset) {
@@ -225,10 +227,10 @@ int delete_and_insert(int length, const char *text, int magic_allowed)
         message_write("%%ERROR while deleting");
         return status;
     }
-    if (!(magic_allowed && replacement_is_magic && buffer_is_magic())) return insert_text(text);
+    if (!(magic_allowed && search_state.replacement_is_magic && buffer_is_magic())) return insert_text(text);
     status = TRUE;
-    for (const ReplacementElement *e = compiled_replacement; e->type != MC_END && status == TRUE; ++e)
-        status = insert_text(e->type == MC_MATCHED ? match_text : e->text);
+    for (const ReplacementElement *e = search_state.compiled_replacement; e->type != MC_END && status == TRUE; ++e)
+        status = insert_text(e->type == MC_MATCHED ? search_state.match_text : e->text);
     return status;
 }
 
@@ -239,8 +241,8 @@ int replace_matches(int query, int f, int n)
     int status = read_both(query);
     if (status != TRUE) return status;
     UndoStepScope step;  // every replacement of the run is taken back at once
-    size_t pattern_length = strlen(search_pattern);
-    bool line_end_flag = pattern_length > 0 && search_pattern[pattern_length - 1] == '\n';
+    size_t pattern_length = strlen(search_state.search_pattern);
+    bool line_end_flag = pattern_length > 0 && search_state.search_pattern[pattern_length - 1] == '\n';
     ReplaceRun run{};
     run.query = query != 0;
     if (run.query) build_question(run);

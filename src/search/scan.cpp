@@ -6,6 +6,7 @@
 #include "command/interrupt.hpp"
 #include "search/scan_support.hpp"
 #include "search/search.hpp"
+#include "search/search_state.hpp"
 
 int next_char(TextPosition *position, int direction)
 {
@@ -165,9 +166,9 @@ bool whole_characters(const TextPosition &from, const TextPosition &to)
 
 int finish_scan(const TextPosition &start, const TextPosition &end, int direction, int placement, int length)
 {
-    match_line = start.line;
-    match_offset = start.offset;
-    match_length = length;
+    search_state.match_line = start.line;
+    search_state.match_offset = start.offset;
+    search_state.match_length = length;
     const TextPosition &to = ((direction ^ placement) == 1) ? end : start;
     current_window->dot_line = to.line;
     current_window->dot_offset = to.offset;
@@ -196,8 +197,8 @@ int scan_plain_forward(const LiteralScan &s, int placement)
         line = line->next;
         offset = 0;
     }
-    match_line = line;
-    match_offset = line->used;
+    search_state.match_line = line;
+    search_state.match_offset = line->used;
     return FALSE;
 }
 
@@ -220,8 +221,8 @@ int scan_plain_reverse(const LiteralScan &s, int placement)
         line = line->prev;
         offset = line->used;
     }
-    match_line = line;
-    match_offset = 0;
+    search_state.match_line = line;
+    search_state.match_offset = 0;
     return FALSE;
 }
 

@@ -20,16 +20,6 @@ struct TextPosition {
     int32_t offset;  // 0 to line->used; used is the position of its line end
 };
 
-// ---- Search state ---------------------------------------------------------
-extern char search_pattern[TEXT_SIZE];    // last search pattern ($search)
-extern char reversed_pattern[TEXT_SIZE];  // search_pattern with its bytes in reverse order
-extern char replace_pattern[TEXT_SIZE];   // last replacement ($replace)
-extern Line *match_line;                  // where the attempt that found the last match started
-extern int32_t match_offset;              // offset in match_line of that start
-extern int match_length;                  // bytes in the last match, a line end counting as one
-extern int previous_match_length;         // match_length when the last MAGIC scan began
-extern char *match_text;                  // heap copy of the last match ($match), or null
-
 // ---- Compiled MAGIC forms ---------------------------------------------------
 enum : uint16_t {
     MC_END = 0,           // ends an element array
@@ -57,16 +47,7 @@ struct ReplacementElement {
     char *text;     // MC_LITERAL: heap text to insert, owned by the piece
 };
 
-extern PatternElement compiled_pattern[TEXT_SIZE];           // search_pattern compiled
-extern PatternElement reversed_compiled_pattern[TEXT_SIZE];  // the same elements in reverse order
-extern ReplacementElement compiled_replacement[TEXT_SIZE];   // replace_pattern compiled
-extern int pattern_is_magic;      // the last compile of the pattern met a metacharacter
-extern int replacement_is_magic;  // the last compile of the replacement met "&" or "\"
-
 // ---- Incremental search and the key it hands back ---------------------------
-extern int isearch_keys[256];     // keys read by the running incremental search, 0-terminated
-extern int isearch_key_count;     // keys recorded in isearch_keys
-extern int isearch_replay_index;  // next recorded key to replay, or -1 to read the keyboard
 
 // Hands a character to the command loop: the next key read returns it.
 void push_back_key(int ch);
@@ -96,7 +77,6 @@ int replace_matches(int query, int f, int n);
 // Sets search_pattern (as $search does): reversed_pattern and match_length
 // follow, the compiled pattern is discarded.
 void set_search_pattern(const char *text);
-void reset_search_state();  // no pattern, no match: as at start-up
 
 // ---- MAGIC compiler and matcher -------------------------------------------------
 int compile_pattern();

@@ -2,6 +2,7 @@
 #include "command/commands.hpp"
 #include "display/message.hpp"
 #include "search/search_internal.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -32,7 +33,7 @@ int repeat_scans(int direction, int n)
 // set" when there has been none.
 int repeat_last_pattern(int direction, int n)
 {
-    if (search_pattern[0] == '\0') {
+    if (search_state.search_pattern[0] == '\0') {
         message_write("No pattern set");
         return FALSE;
     }
@@ -44,7 +45,7 @@ int repeat_last_pattern(int direction, int n)
 int search_forward(int f, int n)
 {
     if (n < 0) return search_reverse(f, negate_count(n));
-    int status = read_pattern("Search", search_pattern, TRUE);
+    int status = read_pattern("Search", search_state.search_pattern, TRUE);
     if (status != TRUE) return status;
     return repeat_scans(FORWARD, n);
 }
@@ -52,7 +53,7 @@ int search_forward(int f, int n)
 int search_reverse(int f, int n)
 {
     if (n < 0) return search_forward(f, negate_count(n));
-    int status = read_pattern("Reverse search", search_pattern, TRUE);
+    int status = read_pattern("Reverse search", search_state.search_pattern, TRUE);
     if (status != TRUE) return status;
     return repeat_scans(REVERSE, n);
 }

@@ -5,15 +5,7 @@
 #include <cstring>
 
 #include "search/search.hpp"
-
-char search_pattern[TEXT_SIZE] = "";
-char reversed_pattern[TEXT_SIZE] = "";
-char replace_pattern[TEXT_SIZE] = "";
-Line *match_line = nullptr;
-int32_t match_offset = 0;
-int match_length = 0;
-int previous_match_length = 0;
-char *match_text = nullptr;
+#include "search/search_state.hpp"
 
 void reverse_copy(char *destination, const char *source)
 {
@@ -22,22 +14,11 @@ void reverse_copy(char *destination, const char *source)
     destination[n] = '\0';
 }
 
-void reset_search_state()
-{
-    search_pattern[0] = reversed_pattern[0] = replace_pattern[0] = '\0';
-    match_line = nullptr;
-    match_offset = 0;
-    match_length = previous_match_length = 0;
-    free(match_text);
-    match_text = nullptr;
-    discard_compiled_pattern();
-}
-
 void set_search_pattern(const char *text)
 {
-    velmo::strncpy(search_pattern, text, TEXT_SIZE - 1);
-    reverse_copy(reversed_pattern, search_pattern);
-    match_length = static_cast<int>(strlen(search_pattern));
+    velmo::strncpy(search_state.search_pattern, text, TEXT_SIZE - 1);
+    reverse_copy(search_state.reversed_pattern, search_state.search_pattern);
+    search_state.match_length = static_cast<int>(strlen(search_state.search_pattern));
     discard_compiled_pattern();
 }
 
@@ -81,24 +62,34 @@ void save_match()
 {
     // The copy's room is kept from match to match: a replace of many matches
     // allocates once.
-    const auto need = static_cast<size_t>(match_length) + 1;
-    if (match_text == nullptr || malloc_usable_size(match_text) < need) {
-        free(match_text);
-        match_text = static_cast<char *>(malloc(need));
-        if (match_text == nullptr) return;
+    const auto need = static_cast<size_t>(search_state.match_length) + 1;
+    if (search_state.match_text == nullptr || malloc_usable_size(search_state.match_text) < need) {
+        free(search_state.match_text);
+        search_state.match_text = static_cast<char *>(malloc(need));
+        if (search_state.match_text == nullptr) return;
     }
-    const Line *line = match_line;
-    int32_t offset = match_offset;
-    for (int copied = 0; copied < match_length;) {
+    const Line *line = search_state.match_line;
+    int32_t offset = search_state.match_offset;
+    for (int copied = 0; copied < search_state.match_length;) {
         int32_t run = line->used - offset;
-        if (run > match_length - copied) run = match_length - copied;
-        memcpy(match_text + copied, line->text + offset, static_cast<size_t>(run));
+        if (run > search_state.match_length - copied) run = search_state.match_length - copied;
+        memcpy(search_state.match_text + copied, line->text + offset, static_cast<size_t>(run));
         copied += run;
-        if (copied < match_length) {
-            match_text[copied++] = '\n';
+        if (copied < search_state.match_length) {
+            search_state.match_text[copied++] = '\n';
             line = line->next;
             offset = 0;
         }
     }
-    match_text[match_length] = '\0';
+    search_state.match_text[search_state.match_length] = '\0';
+}
+
+SearchState search_state;
+
+void reset_search_state()
+{
+    free(search_state.match_text);
+    discard_compiled_pattern();
+    discard_compiled_replacement();
+    search_state = SearchState{};
 }

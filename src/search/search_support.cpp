@@ -2,6 +2,7 @@
 #include "display/terminal.hpp"
 #include "search/scan_support.hpp"
 #include "search/search_internal.hpp"
+#include "search/search_state.hpp"
 
 bool buffer_is_magic() { return (current_buffer->modes & MODE_MAGIC) != 0; }
 
@@ -26,19 +27,21 @@ int scan_folding_units(int direction, int placement)
 
 int scan_once(int direction, int placement)
 {
-    bool magic = buffer_is_magic() && pattern_is_magic;
-    if (!magic && needs_unit_folding(search_pattern)) return scan_folding_units(direction, placement);
+    bool magic = buffer_is_magic() && search_state.pattern_is_magic;
+    if (!magic && needs_unit_folding(search_state.search_pattern)) return scan_folding_units(direction, placement);
     if (direction == FORWARD)
-        return magic ? scan_magic(compiled_pattern, FORWARD, placement) : scan_plain(search_pattern, FORWARD, placement);
-    reverse_copy(reversed_pattern, search_pattern);  // keeps step even if search_pattern was set directly
-    return magic ? scan_magic(reversed_compiled_pattern, REVERSE, placement)
-                 : scan_plain(reversed_pattern, REVERSE, placement);
+        return magic ? scan_magic(search_state.compiled_pattern, FORWARD, placement)
+                     : scan_plain(search_state.search_pattern, FORWARD, placement);
+    reverse_copy(search_state.reversed_pattern,
+                 search_state.search_pattern);  // keeps step even if search_pattern was set directly
+    return magic ? scan_magic(search_state.reversed_compiled_pattern, REVERSE, placement)
+                 : scan_plain(search_state.reversed_pattern, REVERSE, placement);
 }
 
 void save_match_at(Line *line, int32_t offset)
 {
-    match_line = line;
-    match_offset = offset;
+    search_state.match_line = line;
+    search_state.match_offset = offset;
     save_match();
 }
 

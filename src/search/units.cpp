@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "search/scan_support.hpp"
 
 namespace {
@@ -35,7 +36,7 @@ int32_t next_unit(TextPosition *position, int direction, int *bytes)
 {
     *bytes = 1;
     Line *line = position->line;
-    if (!utf8_text) return next_char(position, direction);
+    if (!core_state.utf8_text) return next_char(position, direction);
     if (direction == FORWARD) {
         if (position->offset == line->used) return next_char(position, direction);
         int32_t length = 0;
@@ -64,14 +65,14 @@ bool at_character_boundary(const TextPosition &position)
 {
     const Line *line = position.line;
     int32_t offset = position.offset;
-    if (!utf8_text || offset == 0 || offset >= line->used) return true;
+    if (!core_state.utf8_text || offset == 0 || offset >= line->used) return true;
     std::string_view text = text_of(line);
     return next_char_offset(text, previous_char_offset(text, offset)) == offset;
 }
 
 bool needs_unit_folding(const char *pattern)
 {
-    if (!utf8_text || exact()) return false;
+    if (!core_state.utf8_text || exact()) return false;
     for (const char *p = pattern; *p != '\0'; ++p)
         if (static_cast<unsigned char>(*p) >= 0x80) return true;
     return false;

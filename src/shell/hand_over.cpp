@@ -9,6 +9,7 @@
 #include "command/commands.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
+#include "display/display_state.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "shell/shell.hpp"
@@ -75,10 +76,10 @@ void wait_for_end_key()
     put_raw("(End)");
     term.flush();
     // A redraw for a size change now would wipe the output being read.
-    resize_held = true;
+    display_state.resize_held = true;
     for (;;) {
         int c = get_raw_key();
         if (c == '\r' || c == ' ') break;
     }
-    resize_held = false;
+    display_state.resize_held = false;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "buffers/buffer.hpp"
+#include "buffers/buffers_state.hpp"
 #include "buffers/window.hpp"
 #include "command/bindings.hpp"
 #include "command/commands.hpp"
@@ -119,7 +120,7 @@ protected:
     void SetUp() override
     {
         fresh_editor(24, 80);
-        saved_window = nullptr;
+        buffers_state.saved_window = nullptr;
         set_text(numbered_lines(100));
     }
 };
@@ -481,7 +482,7 @@ TEST_F(WindowTest, SwitchingCommandsRunTheHookAndMarkModeLines)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         make_layout({6, 7, 7}, 1);
-        saved_window = window_at(2);
+        buffers_state.saved_window = window_at(2);
         ASSERT_EQ(bind_key(HOOK_BUFFER, count_hook_run), TRUE);
         for (Window *w = window_list; w != nullptr; w = w->next) w->flags = 0;
         hook_runs = 0;

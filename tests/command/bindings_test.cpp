@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "command/bindings.hpp"
+#include "command/command_state.hpp"
 #include "command/commands.hpp"
 #include "command/prompt.hpp"
+#include "display/display_state.hpp"
 #include "files/trusted_file.hpp"
 #include "core/line.hpp"
 #include "macro/command_line.hpp"
@@ -264,11 +266,11 @@ TEST_F(BindingTest, DefaultBindingsInOrderAndKeyNamesRoundTrip)
         EXPECT_EQ(name_of(code), text);
         EXPECT_STREQ(command_name(default_bindings[i].function), name);
         // The live table starts as a copy of the defaults.
-        EXPECT_EQ(bindings[i].code, code);
+        EXPECT_EQ(command_state.bindings[i].code, code);
         EXPECT_EQ(find_binding(code), default_bindings[i].function);
         EXPECT_STREQ(bound_command_name(text), name);
     }
-    EXPECT_EQ(bindings[144].function, nullptr);
+    EXPECT_EQ(command_state.bindings[144].function, nullptr);
     EXPECT_EQ(binding_count(), 144);
 }
 
@@ -316,9 +318,9 @@ TEST_F(BindingTest, UnbindMovesTheLastBindingIntoTheSlot)
 {
     ASSERT_EQ(unbind(KEY_CONTROL | 'A'), TRUE);
     EXPECT_EQ(binding_count(), 143);
-    EXPECT_EQ(bindings[0].code, KEY_META | KEY_SPEC | 'X');
-    EXPECT_EQ(bindings[0].function, nop);
-    EXPECT_EQ(bindings[143].function, nullptr);
+    EXPECT_EQ(command_state.bindings[0].code, KEY_META | KEY_SPEC | 'X');
+    EXPECT_EQ(command_state.bindings[0].function, nop);
+    EXPECT_EQ(command_state.bindings[143].function, nullptr);
     EXPECT_EQ(find_binding(KEY_CONTROL | 'A'), nullptr);
     EXPECT_EQ(unbind(KEY_CONTROL | 'A'), FALSE);
     // Unbinding the last binding itself leaves the others alone.
@@ -335,8 +337,8 @@ TEST_F(BindingTest, BindToKeyAddsANewBinding)
     ASSERT_EQ(bind_to_key(FALSE, 1), TRUE);
     EXPECT_EQ(find_binding(KEY_CTLX | KEY_CONTROL | 'Q'), find_command("quick-exit"));
     EXPECT_EQ(binding_count(), 145);
-    EXPECT_EQ(bindings[144].code, KEY_CTLX | KEY_CONTROL | 'Q');
-    EXPECT_EQ(bindings[145].function, nullptr);
+    EXPECT_EQ(command_state.bindings[144].code, KEY_CTLX | KEY_CONTROL | 'Q');
+    EXPECT_EQ(command_state.bindings[145].function, nullptr);
     EXPECT_EQ(message_row(), ": bind-to-key quick-exit ^X^Q");
     EXPECT_EQ(meta_key, 0x15B);  // an ordinary command changes no role key
 }
@@ -387,12 +389,12 @@ TEST_F(BindingTest, BindingTableFull)
     for (int c = 0; binding_count() < BINDING_SLOTS - 1; ++c)
         ASSERT_EQ(bind_key(KEY_SPEC | KEY_CTLX | KEY_META | c, nop), TRUE);
     EXPECT_EQ(binding_count(), 255);
-    EXPECT_EQ(bindings[255].function, nullptr);
+    EXPECT_EQ(command_state.bindings[255].function, nullptr);
     fake.queue("quick-exit\r\x18\x11");
     EXPECT_EQ(bind_to_key(FALSE, 1), FALSE);
     EXPECT_EQ(message_row(), "Binding table FULL!");
     EXPECT_EQ(find_binding(KEY_CTLX | KEY_CONTROL | 'Q'), nullptr);
-    EXPECT_EQ(bindings[255].function, nullptr);
+    EXPECT_EQ(command_state.bindings[255].function, nullptr);
     fake.queue("quick-exit\r\x18\x03");  // ^X^C is bound: rebinding still works
     EXPECT_EQ(bind_to_key(FALSE, 1), TRUE);
     EXPECT_EQ(find_binding(KEY_CTLX | KEY_CONTROL | 'C'), find_command("quick-exit"));
@@ -475,7 +477,7 @@ TEST_F(BindingTest, DescribeKeyEchoStopsBeforeTheLastColumn)
     EXPECT_EQ(describe_key(FALSE, 1), TRUE);
     EXPECT_EQ(message_row(), std::string(": describe-key M-^E execute-procedure").substr(0, 29));
     EXPECT_EQ(fake.overflows, 0);
-    EXPECT_LE(physical_column, 29);
+    EXPECT_LE(display_state.physical_column, 29);
 }
 
 TEST_F(BindingTest, BindingCommandsFromACommandLineReadNoKeys)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "command/bindings.hpp"
+#include "command/command_state.hpp"
 #include "command/commands.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
@@ -31,8 +32,8 @@ int queued_typeahead() { return fake.input.empty() ? FALSE : TRUE; }
 // Rebinds `code` in the live table.
 void rebind(int code, CommandFunction command)
 {
-    for (int i = 0; bindings[i].function != nullptr; ++i)
-        if (bindings[i].code == code) bindings[i].function = command;
+    for (int i = 0; command_state.bindings[i].function != nullptr; ++i)
+        if (command_state.bindings[i].code == code) command_state.bindings[i].function = command;
 }
 
 // The keys that would leave the process, stop it or run a shell do nothing
@@ -55,11 +56,11 @@ protected:
         std::ofstream("b.txt") << "one\ntwo\nthree\n";
         std::ofstream("bin.dat") << std::string("\0\xff\r\n\x1b[\t\x7f\0\n", 11) << std::string(3000, '\0');
         std::ofstream("long.txt") << std::string(70000, 'w') << "\n" << std::string(5000, '\t') << "x";
-        typeahead_probe = no_typeahead;
+        command_state.typeahead_probe = no_typeahead;
     }
     void TearDown() override
     {
-        typeahead_probe = typeahead;
+        command_state.typeahead_probe = typeahead;
         if (old_dir_ != nullptr) {
             EXPECT_EQ(chdir(old_dir_), 0);
         }
@@ -72,7 +73,7 @@ protected:
         fresh_editor();
         disarm_leaving_keys();
         // Odd seeds see the queued keys as typeahead, so redraws are skipped.
-        typeahead_probe = seed % 2 ? queued_typeahead : no_typeahead;
+        command_state.typeahead_probe = seed % 2 ? queued_typeahead : no_typeahead;
         set_text("#include <stdio.h>\n{\n\tif (a) { b(); }\n}\n\nfoo bar baz foo\n  indented\n");
         key_fuzz::Fuzzer fuzz(seed);
         for (int i = 0; i < steps; i++) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "command/command_state.hpp"
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "core/globals.hpp"
@@ -159,14 +160,14 @@ TEST_F(Keys, MacroReplaysItsRawKeysThenReadsTheTerminal)
     fake.queue("a\x1b" "b");
     EXPECT_EQ(read_raw(3), "a\x1b" "b");
     ASSERT_EQ(end_macro(FALSE, 1), TRUE);
-    EXPECT_EQ(keyboard_macro_end - keyboard_macro, 3);
+    EXPECT_EQ(command_state.keyboard_macro_end - command_state.keyboard_macro, 3);
 
     ASSERT_EQ(execute_macro(TRUE, 2), TRUE);
     EXPECT_EQ(read_raw(6), "a\x1b" "ba\x1b" "b");
-    EXPECT_EQ(keyboard_macro_state, MACRO_PLAY);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_PLAY);
     fake.queue("z");
     EXPECT_EQ(get_raw_key(), 'z');
-    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_STOP);
     EXPECT_TRUE(fake.input.empty());
 }
 
@@ -192,7 +193,7 @@ TEST_F(Keys, EmptyMacroEndsPlaybackAtOnce)
     ASSERT_EQ(execute_macro(TRUE, 3), TRUE);
     fake.queue("q");
     EXPECT_EQ(get_raw_key(), 'q');
-    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_STOP);
 }
 
 TEST_F(Keys, RecordingStopsWithABeepAtTheLimit)
@@ -202,15 +203,15 @@ TEST_F(Keys, RecordingStopsWithABeepAtTheLimit)
     for (int i = 0; i < 300; ++i) typed += static_cast<char>('A' + i % 26);
     fake.queue(typed);
     EXPECT_EQ(read_raw(300), typed);
-    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
-    EXPECT_EQ(keyboard_macro_end - keyboard_macro, MACRO_LIMIT);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_STOP);
+    EXPECT_EQ(command_state.keyboard_macro_end - command_state.keyboard_macro, MACRO_LIMIT);
     EXPECT_EQ(fake.beeps, 1);
 
     execute_macro(FALSE, 1);
     EXPECT_EQ(read_raw(MACRO_LIMIT), typed.substr(0, MACRO_LIMIT));
     fake.queue("!");
     EXPECT_EQ(get_raw_key(), '!');
-    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_STOP);
 }
 
 TEST_F(Keys, MacroCommandsRefuseInTheWrongState)
@@ -222,21 +223,21 @@ TEST_F(Keys, MacroCommandsRefuseInTheWrongState)
     EXPECT_EQ(begin_macro(FALSE, 1), FALSE);
     EXPECT_EQ(fake.row(23), "%Macro already active");
     EXPECT_EQ(execute_macro(FALSE, 1), FALSE);
-    EXPECT_EQ(keyboard_macro_state, MACRO_RECORD);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_RECORD);
     fake.queue("xy");
     read_raw(2);
     EXPECT_EQ(end_macro(FALSE, 1), TRUE);
     EXPECT_EQ(fake.row(23), "(End macro)");
 
     EXPECT_EQ(execute_macro(TRUE, 0), TRUE);
-    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_STOP);
     EXPECT_EQ(execute_macro(TRUE, -2), TRUE);
-    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_STOP);
 
     // end-macro during playback does nothing, so a recorded ^X ) is harmless.
     execute_macro(FALSE, 1);
     EXPECT_EQ(end_macro(FALSE, 1), TRUE);
-    EXPECT_EQ(keyboard_macro_state, MACRO_PLAY);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_PLAY);
 }
 
 TEST_F(Keys, AbortStopsRecordingAndKeepsTheKeys)
@@ -248,11 +249,11 @@ TEST_F(Keys, AbortStopsRecordingAndKeepsTheKeys)
     EXPECT_EQ(abort_command(FALSE, 1), ABORT);
     EXPECT_EQ(fake.beeps, beeps + 1);
     EXPECT_EQ(fake.row(23), "(Aborted)");
-    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_STOP);
     execute_macro(FALSE, 1);
     EXPECT_EQ(read_raw(3), "abc");
     EXPECT_EQ(abort_command(FALSE, 1), ABORT);  // and playback
-    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_STOP);
 }
 
 // ---- Handing keys back -------------------------------------------------------
@@ -268,7 +269,7 @@ TEST_F(Keys, HandedBackCharactersAreReadFirstAndRecordedOnce)
     EXPECT_TRUE(raw_key_waiting());
     EXPECT_EQ(read_raw(3), "abz");
     end_macro(FALSE, 1);
-    EXPECT_EQ(keyboard_macro_end - keyboard_macro, 3);
+    EXPECT_EQ(command_state.keyboard_macro_end - command_state.keyboard_macro, 3);
     execute_macro(FALSE, 1);
     EXPECT_EQ(get_raw_key(), 'a');
     unread_keys("a");
@@ -293,7 +294,7 @@ TEST_F(Keys, PasteFollowsOnlyWhenTheWholeStartIsWaiting)
         {"a letter", "x", false, "x"},
         {"nothing", "", false, ""},
     };
-    typeahead_probe = queued_typeahead;
+    command_state.typeahead_probe = queued_typeahead;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         fake.input.clear();
@@ -303,7 +304,7 @@ TEST_F(Keys, PasteFollowsOnlyWhenTheWholeStartIsWaiting)
         while (raw_key_waiting()) left += static_cast<char>(get_raw_key());
         EXPECT_EQ(left, c.left);
     }
-    typeahead_probe = typeahead;
+    command_state.typeahead_probe = typeahead;
 }
 
 TEST_F(Keys, PastedTextEndsAtItsEndMark)

@@ -15,6 +15,7 @@
 
 #include "buffers/buffer.hpp"
 #include "command/bindings.hpp"
+#include "command/command_state.hpp"
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
@@ -25,6 +26,7 @@
 #include "edit/motion.hpp"
 #include "files/crypt.hpp"
 #include "search/search.hpp"
+#include "search/search_state.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
@@ -53,9 +55,9 @@ int probe_command(int f, int n)
 void bind_for_test(int code, CommandFunction command)
 {
     int i = 0;
-    while (bindings[i].function != nullptr && bindings[i].code != code) ++i;
-    if (bindings[i].function == nullptr) bindings[i + 1] = KeyBinding{0, nullptr};
-    bindings[i] = KeyBinding{code, command};
+    while (command_state.bindings[i].function != nullptr && command_state.bindings[i].code != code) ++i;
+    if (command_state.bindings[i].function == nullptr) command_state.bindings[i + 1] = KeyBinding{0, nullptr};
+    command_state.bindings[i] = KeyBinding{code, command};
 }
 
 class Loop : public ::testing::Test {
@@ -64,16 +66,16 @@ protected:
     {
         fresh_editor();
         emergency_mode = 0;
-        typeahead_probe = no_typeahead;
+        command_state.typeahead_probe = no_typeahead;
         probe_call = Call{};
     }
-    void TearDown() override { typeahead_probe = typeahead; }
+    void TearDown() override { command_state.typeahead_probe = typeahead; }
 
     // Runs main-loop passes until the queued keys and any playback are used up.
     void run_queued(std::string bytes)
     {
         fake.queue(bytes);
-        for (int guard = 0; guard < 1000 && (!fake.input.empty() || keyboard_macro_state == MACRO_PLAY);
+        for (int guard = 0; guard < 1000 && (!fake.input.empty() || command_state.keyboard_macro_state == MACRO_PLAY);
              ++guard)
             main_loop_pass();
     }
@@ -364,7 +366,7 @@ TEST_F(Loop, KeyboardMacroRecordsAndReplaysThroughTheLoop)
     EXPECT_EQ(buffer_text(), "ab");
     run_queued("\x15" "3\x18" "E");
     EXPECT_EQ(buffer_text(), "abababab");
-    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_STOP);
 }
 
 namespace {
@@ -407,8 +409,8 @@ TEST_F(Loop, PlaybackEndingInAPromptLeavesTheCursorAfterThePrompt)
         terminal_read = term.get_char;
         term.get_char = read_noting_the_cursor;
         cursor_row_at_read = cursor_col_at_read = -1;
-        std::copy(c.played.begin(), c.played.end(), keyboard_macro);
-        keyboard_macro_end = keyboard_macro + c.played.size();
+        std::copy(c.played.begin(), c.played.end(), command_state.keyboard_macro);
+        command_state.keyboard_macro_end = command_state.keyboard_macro + c.played.size();
         execute_macro(FALSE, 1);
         fake.queue("Q");
         for (int pass = 0; pass < 5 && cursor_row_at_read < 0; ++pass) main_loop_pass();
@@ -435,7 +437,7 @@ TEST_F(Loop, EveryRepeatedKeyTypedAheadRuns)
         {"four ^K", "1\n2\n3\n4\n5\n6", std::string(4, '\x0b'), "3\n4\n5\n6"},
         {"three ^F then x", "abcdef", "\x06\x06\x06x", "abcxdef"},
     };
-    typeahead_probe = queued_typeahead;
+    command_state.typeahead_probe = queued_typeahead;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         set_text(c.text);
@@ -452,13 +454,13 @@ TEST_F(Loop, KeysTypedAheadSkipTheRedrawsBetweenThem)
     for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + "\n";
     set_text(text);
     update(TRUE);
-    typeahead_probe = queued_typeahead;
+    command_state.typeahead_probe = queued_typeahead;
     fake.clear_log();
     int flushes_before = fake.flushes;
     run_queued(std::string(200, '\x0e'));
     EXPECT_EQ(current_line_number(), 201);
     EXPECT_LT(fake.flushes - flushes_before, 50);
-    typeahead_probe = no_typeahead;
+    command_state.typeahead_probe = no_typeahead;
     run_queued("\x07");  // its read brings the screen up to date
     bool shown = false;
     for (int r = 0; r < fake.rows - 2; ++r) shown = shown || fake.row(r) == "line 201";
@@ -469,7 +471,7 @@ TEST_F(Loop, KeysTypedAheadSkipTheRedrawsBetweenThem)
 // runs and reads its own keys.
 TEST_F(Loop, ACommandThatReadsKeysRunsAgainWhenTypedTwice)
 {
-    typeahead_probe = queued_typeahead;
+    command_state.typeahead_probe = queued_typeahead;
     run_queued("\x18?\x18\x03\x18?\x05");  // describe-key twice
     EXPECT_EQ(fake.row(23), ": describe-key ^E end-of-line");
     run_queued("\x11\x01\x11\x02");  // quote-character twice
@@ -478,14 +480,14 @@ TEST_F(Loop, ACommandThatReadsKeysRunsAgainWhenTypedTwice)
 
 TEST_F(Loop, TypedCharactersNewlinesAndTabsAllRun)
 {
-    typeahead_probe = queued_typeahead;
+    command_state.typeahead_probe = queued_typeahead;
     run_queued("aaa\r\r\t\t");
     EXPECT_EQ(buffer_text(), "aaa\n\n\t\t");
 }
 
 TEST_F(Loop, EveryKeyOfARecordingRuns)
 {
-    typeahead_probe = queued_typeahead;
+    command_state.typeahead_probe = queued_typeahead;
     set_text("abcdef");
     run_queued("\x18(\x06\x06\x06\x18)");
     EXPECT_EQ(current_window->dot_offset, 3);
@@ -695,7 +697,7 @@ TEST_F(StartupArguments, OptionsSetTheirState)
     EXPECT_TRUE(restricted);
     EXPECT_TRUE(read_by_char);
     EXPECT_TRUE(o.search);
-    EXPECT_STREQ(search_pattern, "needle");
+    EXPECT_STREQ(search_state.search_pattern, "needle");
     EXPECT_EQ(o.first_file, nullptr);
 
     o = walk({"-g7", "-a"});
@@ -707,7 +709,7 @@ TEST_F(StartupArguments, LongValuesKeepTheirFirst127Characters)
 {
     std::string pattern(200, 'p');
     walk({"-s" + pattern});
-    EXPECT_EQ(std::string(search_pattern), pattern.substr(0, 127));
+    EXPECT_EQ(std::string(search_state.search_pattern), pattern.substr(0, 127));
     StartupOptions o = walk({"-k" + std::string(200, 'k')});
     EXPECT_EQ(std::string(o.key), std::string(127, 'k'));
 }
@@ -738,7 +740,7 @@ TEST_F(Loop, TheFirstLineOfANewBufferStaysInView)
         {"typed ahead", "one\rtwo\rthree", {"one", "two", "three"}},
         {"insert-string", "\x1bxinsert-string\rab\rcd\x1b", {"ab", "cd"}},
     };
-    typeahead_probe = queued_typeahead;
+    command_state.typeahead_probe = queued_typeahead;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         fresh_editor();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "command/command_state.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "command/paste.hpp"
@@ -73,10 +74,10 @@ TEST_F(Paste, PastedKeysRunNoBinding)
 // do not end the reply.
 TEST_F(Paste, PromptTakesPastedTextAsTyped)
 {
-    typeahead_probe = queued_typeahead;
+    command_state.typeahead_probe = queued_typeahead;
     fake.queue("x\x1b[200~a b\rc\x1b[201~y\r");
     char answer[128];
     EXPECT_EQ(reply("Text: ", answer, sizeof answer), TRUE);
     EXPECT_STREQ(answer, "xa b\ncy");
-    typeahead_probe = typeahead;
+    command_state.typeahead_probe = typeahead;
 }

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "command/bindings.hpp"
+#include "command/command_state.hpp"
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "command/prompt.hpp"
+#include "display/display_state.hpp"
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
@@ -36,7 +38,7 @@ int get_char_with_snapshots()
 {
     while (!fake.input.empty() && fake.input.front() == SNAPSHOT) {
         fake.input.pop_front();
-        snapshots.push_back({fake.row(term.last_row), physical_column});
+        snapshots.push_back({fake.row(term.last_row), display_state.physical_column});
     }
     return fake_get_char();
 }
@@ -155,7 +157,7 @@ TEST_F(PromptTest, AbortEndsThePrompt)
     std::string answer;
     EXPECT_EQ(ask("Name: ", &answer), ABORT);
     EXPECT_EQ(fake.input.size(), 3u);
-    EXPECT_EQ(keyboard_macro_state, MACRO_STOP);
+    EXPECT_EQ(command_state.keyboard_macro_state, MACRO_STOP);
 }
 
 TEST_F(PromptTest, NewlineInAMultiLineReply)
@@ -322,7 +324,7 @@ TEST_F(PromptTest, UniqueCompletionIsAcceptedAtOnce)
     EXPECT_EQ(get_command_name(), bind_to_key);
     EXPECT_EQ(message_row(), ": bind-to-key");
     EXPECT_EQ(fake.input.size(), 1u);  // nothing more was read
-    EXPECT_EQ(physical_column, 13);
+    EXPECT_EQ(display_state.physical_column, 13);
 }
 
 TEST_F(PromptTest, CompletionExtendsAsFarAsTheNamesAgree)

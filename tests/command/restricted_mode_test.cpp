@@ -13,6 +13,7 @@
 #include "files/restricted_files.hpp"
 #include "files/temp_dir.hpp"
 #include "macro/command_line.hpp"
+#include "macro/macro_state.hpp"
 #include "macro/value.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/commands.hpp"
+#include "core/core_state.hpp"
 #include "core/line.hpp"
 #include "core/line_arena.hpp"
 #include "core/undo.hpp"
@@ -151,10 +152,10 @@ TEST_F(InsertPiecesTest, RunningOutOfMemoryKeepsWhatWentIn)
 {
     set_text("ab");
     set_point(1, 1);
-    line_allocations_left = 2;  // the split and one whole line
+    core_state.line_allocations_left = 2;  // the split and one whole line
     EXPECT_EQ(by_pieces("x\none\ntwo\nthree", 3), FALSE);
     EXPECT_EQ(buffer_text(), "ax\none\nb");
-    EXPECT_EQ(line_allocations_left, -1);
+    EXPECT_EQ(core_state.line_allocations_left, -1);
 }
 
 TEST_F(InsertPiecesTest, RefusedInViewMode)

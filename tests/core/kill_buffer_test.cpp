@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "command/commands.hpp"
+#include "core/core_state.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
 #include "support/test_editor.hpp"
@@ -21,12 +22,12 @@ TEST_F(KillBufferTest, SixHundredBytesMakeThreeChunks)
 {
     kill_text(std::string(600, 'k'));
     int chunks = 0;
-    for (KillChunk *c = kill_head; c != nullptr; c = c->next) ++chunks;
+    for (KillChunk *c = core_state.kill_head; c != nullptr; c = c->next) ++chunks;
     EXPECT_EQ(chunks, 3);
-    EXPECT_EQ(kill_used, 100);
+    EXPECT_EQ(core_state.kill_used, 100);
     kill_buffer_clear();
-    EXPECT_EQ(kill_head, nullptr);
-    EXPECT_EQ(kill_used, 250);
+    EXPECT_EQ(core_state.kill_head, nullptr);
+    EXPECT_EQ(core_state.kill_used, 250);
 }
 
 // Appending a run of bytes fills the chunks as appending them one by one
@@ -49,10 +50,10 @@ TEST_F(KillBufferTest, AppendingRunsFillsChunksInOrder)
         expected += run;
         std::string held;
         int chunks = 0;
-        for (KillChunk *k = kill_head; k != nullptr; k = k->next, ++chunks)
-            held.append(k->text, k->next != nullptr ? KILL_CHUNK_SIZE : kill_used);
+        for (KillChunk *k = core_state.kill_head; k != nullptr; k = k->next, ++chunks)
+            held.append(k->text, k->next != nullptr ? KILL_CHUNK_SIZE : core_state.kill_used);
         EXPECT_EQ(chunks, c.chunks);
-        EXPECT_EQ(kill_used, c.used);
+        EXPECT_EQ(core_state.kill_used, c.used);
         EXPECT_EQ(held, expected);
     }
 }
@@ -85,10 +86,10 @@ TEST_F(KillBufferTest, KillStartAccumulatesOnlyAfterAKill)
     kill_text("old");
     last_flags = CMDFLAG_KILL;
     kill_start();
-    EXPECT_NE(kill_head, nullptr);  // appended to
+    EXPECT_NE(core_state.kill_head, nullptr);  // appended to
     last_flags = 0;
     kill_start();
-    EXPECT_EQ(kill_head, nullptr);  // a fresh kill
+    EXPECT_EQ(core_state.kill_head, nullptr);  // a fresh kill
     EXPECT_NE(this_flags & CMDFLAG_KILL, 0);
 }
 

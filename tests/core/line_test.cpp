@@ -5,6 +5,7 @@
 
 #include "buffers/buffer.hpp"
 #include "command/commands.hpp"
+#include "core/core_state.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
 #include "display/screen.hpp"
@@ -148,8 +149,8 @@ TEST_F(LineTest, DeleteWithKillAppendsBytesAndLineEnds)
     set_point(1, 1);
     ASSERT_EQ(delete_chars(3, TRUE), TRUE);
     EXPECT_EQ(buffer_text(), "ad");
-    ASSERT_NE(kill_head, nullptr);
-    EXPECT_EQ(std::string(kill_head->text, kill_used), "b\nc");
+    ASSERT_NE(core_state.kill_head, nullptr);
+    EXPECT_EQ(std::string(core_state.kill_head->text, core_state.kill_used), "b\nc");
 }
 
 TEST_F(LineTest, JoinIntoANewLineWhenTheFirstHasNoRoom)

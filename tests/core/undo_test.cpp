@@ -10,6 +10,7 @@
 
 #include "buffers/buffer.hpp"
 #include "buffers/window.hpp"
+#include "command/command_state.hpp"
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
@@ -18,6 +19,7 @@
 #include "display/terminal.hpp"
 #include "macro/macro_run.hpp"
 #include "search/search.hpp"
+#include "search/search_state.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
@@ -59,16 +61,16 @@ protected:
     void SetUp() override
     {
         fresh_editor();
-        typeahead_probe = no_typeahead;
-        search_pattern[0] = replace_pattern[0] = '\0';
+        command_state.typeahead_probe = no_typeahead;
+        search_state.search_pattern[0] = search_state.replace_pattern[0] = '\0';
     }
-    void TearDown() override { typeahead_probe = typeahead; }
+    void TearDown() override { command_state.typeahead_probe = typeahead; }
 
     // Runs main-loop passes until the queued keys and any playback are used up.
     static void run_keys(const std::string &bytes)
     {
         fake.queue(bytes);
-        for (int guard = 0; guard < 10000 && (!fake.input.empty() || keyboard_macro_state == MACRO_PLAY);
+        for (int guard = 0; guard < 10000 && (!fake.input.empty() || command_state.keyboard_macro_state == MACRO_PLAY);
              ++guard)
             main_loop_pass();
     }

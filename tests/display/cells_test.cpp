@@ -7,6 +7,7 @@
 #include "core/chars.hpp"
 #include "core/line.hpp"
 #include "display/display_helpers.hpp"
+#include "display/display_state.hpp"
 #include "display/message.hpp"
 
 namespace {
@@ -25,7 +26,7 @@ protected:
 std::string widths(int n)
 {
     std::string out;
-    for (int c = 0; c < n; ++c) out += static_cast<char>('0' + virtual_screen[0]->cells[c].width);
+    for (int c = 0; c < n; ++c) out += static_cast<char>('0' + display_state.virtual_screen[0]->cells[c].width);
     return out;
 }
 
@@ -61,12 +62,13 @@ TEST_F(Cells, InvalidBytesAreMarkedForReverseVideoWhereTheTerminalHasIt)
     set_utf8_text(true);
     set_text("\xFFz");
     for (int has_reverse : {TRUE, FALSE}) {
-        reverse_exists = has_reverse;
+        display_state.reverse_exists = has_reverse;
         render_line(0, 0, current_buffer->header->next);
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(virtual_screen[0]->cells[c].attributes != 0, has_reverse == TRUE);
-        EXPECT_EQ(virtual_screen[0]->cells[4].attributes, 0);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(display_state.virtual_screen[0]->cells[c].attributes != 0, has_reverse == TRUE);
+        EXPECT_EQ(display_state.virtual_screen[0]->cells[4].attributes, 0);
     }
-    reverse_exists = TRUE;
+    display_state.reverse_exists = TRUE;
 }
 
 // Puts `before` on the physical row 0 and `after` on the virtual one, both
@@ -75,10 +77,11 @@ std::string sent_for(const std::string &before, const std::string &after)
 {
     set_text(before);
     render_line(0, 0, current_buffer->header->next);
-    memcpy(physical_screen[0]->cells, virtual_screen[0]->cells, sizeof(Cell) * static_cast<size_t>(term.columns));
+    memcpy(display_state.physical_screen[0]->cells, display_state.virtual_screen[0]->cells,
+           sizeof(Cell) * static_cast<size_t>(term.columns));
     set_text(after);
     render_line(0, 0, current_buffer->header->next);
-    virtual_screen[0]->flags |= ROW_CHANGED;
+    display_state.virtual_screen[0]->flags |= ROW_CHANGED;
     fake.clear_log();
     update_row(0);
     return fake.output;
@@ -110,7 +113,7 @@ TEST_F(Cells, ThePhysicalUpdateSendsWholeCharacters)
 TEST_F(Cells, ARowWithAnInvalidByteSendsItsFormInReverseVideo)
 {
     set_utf8_text(true);
-    reverse_exists = TRUE;
+    display_state.reverse_exists = TRUE;
     EXPECT_EQ(sent_for("ab", "a\xC3" "b"), "<C3>b");
     size_t on = fake.ops.find("reverse_on");
     size_t off = fake.ops.find("reverse_off", on);
@@ -138,7 +141,7 @@ TEST_F(Cells, RowsGrowWithTheScreen)
         set_text(std::string(static_cast<size_t>(cols), 'x'));
         render_line(rows - 3, 0, current_buffer->header->next);
         EXPECT_EQ(virtual_text(rows - 3), std::string(static_cast<size_t>(cols), 'x'));
-        EXPECT_GE(physical_screen[rows - 3]->capacity, cols);
+        EXPECT_GE(display_state.physical_screen[rows - 3]->capacity, cols);
         update(TRUE);
         EXPECT_EQ(physical_text(0), std::string(static_cast<size_t>(cols), 'x'));
     }
@@ -169,7 +172,7 @@ TEST_F(Cells, MessagesShowWholeCharactersAndVisibleControls)
         fake.clear_log();
         message_write("%s", c.text.c_str());
         EXPECT_EQ(fake.output, c.sent);
-        EXPECT_EQ(physical_column, c.column);
+        EXPECT_EQ(display_state.physical_column, c.column);
     }
 }
 

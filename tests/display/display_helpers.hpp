@@ -5,14 +5,15 @@
 #include <string>
 
 #include "core/globals.hpp"
+#include "display/display_state.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
 // What the first `columns` cells of virtual row r show, as bytes.
-inline std::string virtual_text(int row) { return row_text(virtual_screen[row], term.columns); }
-inline std::string physical_text(int row) { return row_text(physical_screen[row], term.columns); }
+inline std::string virtual_text(int row) { return row_text(display_state.virtual_screen[row], term.columns); }
+inline std::string physical_text(int row) { return row_text(display_state.physical_screen[row], term.columns); }
 
 // Writes ASCII `text` into the cells of `row` from column 0, blanks the rest.
 inline void set_row_text(VideoRow *row, const std::string &text)

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "display/display_helpers.hpp"
+#include "display/display_state.hpp"
 #include "display/message.hpp"
 
 namespace {
@@ -47,8 +48,8 @@ TEST_F(Message, Directives)
         SCOPED_TRACE(c.expected);
         c.write();
         EXPECT_EQ(message_line(), c.expected);
-        EXPECT_EQ(physical_row, term.last_row);
-        EXPECT_EQ(physical_column, static_cast<int>(strlen(c.expected)));
+        EXPECT_EQ(display_state.physical_row, term.last_row);
+        EXPECT_EQ(display_state.physical_column, static_cast<int>(strlen(c.expected)));
         EXPECT_TRUE(message_present);
     }
 }
@@ -57,7 +58,7 @@ TEST_F(Message, LongerMessageIsClearedByShorterOne)
 {
     for (int eol : {TRUE, FALSE}) {
         SCOPED_TRACE(eol ? "with ce" : "without ce");
-        eol_exists = eol;
+        display_state.eol_exists = eol;
         message_write("(A rather long message that fills much of the line)");
         message_write("(Short)");
         EXPECT_EQ(message_line(), "(Short)");
@@ -71,7 +72,7 @@ TEST_F(Message, NeverReachesTheLastColumn)
     std::string long_text(200, 'x');
     message_write("%s and %d more %s", long_text.c_str(), 5, "words");
     EXPECT_EQ(message_line(), std::string(79, 'x'));
-    EXPECT_EQ(physical_column, 79);
+    EXPECT_EQ(display_state.physical_column, 79);
     EXPECT_EQ(fake.overflows, 0);
     EXPECT_EQ(fake.bottom_right_writes, 0);
     EXPECT_EQ(fake.row_writes[term.last_row], 79);
@@ -111,7 +112,7 @@ TEST_F(Message, EraseWithAndWithoutCe)
     EXPECT_FALSE(message_present);
     EXPECT_EQ(fake.count("erase_to_eol"), 2);  // one after the message, one to erase
 
-    eol_exists = FALSE;
+    display_state.eol_exists = FALSE;
     message_write("(Some message)");
     fake.clear_log();
     message_erase();
@@ -121,7 +122,7 @@ TEST_F(Message, EraseWithAndWithoutCe)
     // Two real moves bring the cursor back to the start of the line.
     EXPECT_EQ(fake.ops, "move 23 0\nmove 23 1\nmove 23 0\n");
     EXPECT_EQ(fake.cursor_col, 0);
-    EXPECT_EQ(physical_column, 0);
+    EXPECT_EQ(display_state.physical_column, 0);
 }
 
 TEST_F(Message, HelpersKeepPhysicalColumn)
@@ -132,7 +133,7 @@ TEST_F(Message, HelpersKeepPhysicalColumn)
     message_put_long(70000L, 10);
     message_put_fixed(-725);
     EXPECT_EQ(message_line(), "n=-4270000-7.25");
-    EXPECT_EQ(physical_column, 15);
+    EXPECT_EQ(display_state.physical_column, 15);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "buffers/buffer.hpp"
 #include "display/display_helpers.hpp"
+#include "display/display_state.hpp"
 #include "display/mode_line.hpp"
 
 namespace {
@@ -28,8 +29,8 @@ TEST_F(ModeLine, EmptyUnchangedMainBuffer)
     std::string expected = "-- VelmoEdit 1.4.09: main () " + fill('-', 44) + " Emp --";
     ASSERT_EQ(expected.size(), 80u);
     EXPECT_EQ(drawn(), expected);
-    EXPECT_TRUE(virtual_screen[22]->flags & ROW_REVERSE_WANTED);
-    EXPECT_TRUE(virtual_screen[22]->flags & ROW_CHANGED);
+    EXPECT_TRUE(display_state.virtual_screen[22]->flags & ROW_REVERSE_WANTED);
+    EXPECT_TRUE(display_state.virtual_screen[22]->flags & ROW_CHANGED);
 }
 
 TEST_F(ModeLine, ChangedBufferHasStarInColumnOne)
@@ -92,7 +93,7 @@ TEST_F(ModeLine, OtherWindowIsPlainBarWithReverseVideo)
     EXPECT_EQ(lower_row.substr(0, 21), "   VelmoEdit 1.4.09: ");
     EXPECT_EQ(lower_row.substr(29, 44), fill(' ', 44));
 
-    reverse_exists = FALSE;  // without reverse video every mode line uses '-'
+    display_state.reverse_exists = FALSE;  // without reverse video every mode line uses '-'
     EXPECT_EQ(drawn(lower).substr(0, 3), "-- ");
 }
 

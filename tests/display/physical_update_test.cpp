@@ -7,6 +7,7 @@
 #include "command/commands.hpp"
 #include "core/line.hpp"
 #include "display/display_helpers.hpp"
+#include "display/display_state.hpp"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(PhysicalUpdate, ChangedSpanWithinARow)
 
 TEST_F(PhysicalUpdate, NoEraseOnTerminalWithoutCe)
 {
-    eol_exists = FALSE;
+    display_state.eol_exists = FALSE;
     set_point(12, 3);
     delete_chars(4, FALSE);  // "line 12" becomes "lin"
     fake.clear_log();
@@ -189,8 +190,8 @@ int scroll_for_band(int moved)
     for (int r = 0; r < term.last_row; ++r) {
         std::string p = r < 5 ? names[r] : "other " + std::to_string(r);
         std::string v = r == 0 ? "new" : r <= moved ? names[r - 1] : "changed " + std::to_string(r);
-        set_row_text(physical_screen[r], p);
-        set_row_text(virtual_screen[r], v);
+        set_row_text(display_state.physical_screen[r], p);
+        set_row_text(display_state.virtual_screen[r], v);
     }
     return try_scroll(TRUE);
 }
@@ -203,8 +204,8 @@ TEST_F(PhysicalUpdate, OnlyBandsOfThreeRowsOrMoreAreScrolled)
     EXPECT_EQ(fake.count("scroll 0 1 3"), 1);
     EXPECT_EQ(physical_text(3).substr(0, 1), "C");
     EXPECT_EQ(physical_text(0).substr(0, 3), "   ");  // uncovered row is blank
-    EXPECT_TRUE(virtual_screen[0]->flags & ROW_CHANGED);
-    EXPECT_EQ(physical_row, fake.cursor_row);  // the scroll keeps the tracked cursor right
+    EXPECT_TRUE(display_state.virtual_screen[0]->flags & ROW_CHANGED);
+    EXPECT_EQ(display_state.physical_row, fake.cursor_row);  // the scroll keeps the tracked cursor right
 }
 
 TEST_F(PhysicalUpdate, RowChangingVideoModeIsRewrittenWhole)

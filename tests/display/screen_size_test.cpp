@@ -5,6 +5,7 @@
 #include "buffers/buffer.hpp"
 #include "command/commands.hpp"
 #include "display/display_helpers.hpp"
+#include "display/display_state.hpp"
 
 namespace {
 
@@ -185,9 +186,9 @@ TEST_F(ScreenSize, SizeArrivingDuringUpdateWaitsForItsEnd)
     current_window->flags |= WINDOW_HARD;
     update(FALSE);
     term.flush = original_flush;
-    EXPECT_FALSE(displaying);
-    EXPECT_EQ(pending_rows, 0);
-    EXPECT_EQ(pending_columns, 0);
+    EXPECT_FALSE(display_state.displaying);
+    EXPECT_EQ(display_state.pending_rows, 0);
+    EXPECT_EQ(display_state.pending_columns, 0);
     EXPECT_EQ(term.last_row, 17);
     EXPECT_EQ(term.columns, 70);
     EXPECT_EQ(current_window->rows, 16);
@@ -197,16 +198,16 @@ TEST_F(ScreenSize, SizeArrivingDuringUpdateWaitsForItsEnd)
 
 TEST_F(ScreenSize, SizeLeftPendingBeforeAnUpdate)
 {
-    displaying = TRUE;
+    display_state.displaying = TRUE;
     new_screen_size(22, 90);
     EXPECT_EQ(term.last_row, 23);
-    EXPECT_EQ(pending_rows, 22);
-    EXPECT_EQ(pending_columns, 90);
-    displaying = FALSE;
+    EXPECT_EQ(display_state.pending_rows, 22);
+    EXPECT_EQ(display_state.pending_columns, 90);
+    display_state.displaying = FALSE;
     update(FALSE);
     EXPECT_EQ(term.last_row, 21);
     EXPECT_EQ(term.columns, 90);
-    EXPECT_EQ(pending_rows, 0);
+    EXPECT_EQ(display_state.pending_rows, 0);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "display/display_helpers.hpp"
+#include "display/display_state.hpp"
 #include "display/tty.hpp"
 
 using namespace std::string_literals;
@@ -111,15 +112,15 @@ protected:
 TEST_F(Termcap, XtermScrollsByRegion)
 {
     load("xterm");
-    EXPECT_TRUE(eol_exists);
-    EXPECT_TRUE(reverse_exists);
+    EXPECT_TRUE(display_state.eol_exists);
+    EXPECT_TRUE(display_state.reverse_exists);
     ASSERT_EQ(term.scroll, scroll_by_region);
     // Rows 5 to 9 up by 2: region 3 to 9, to row 9, two scroll-forwards. The
     // region stays set, so the next scroll of the same band sends no region.
     term.scroll(5, 3, 5);
     EXPECT_EQ(sent, "\0\x1b[4;10r\x1b[10;1H\n\n"s);
-    EXPECT_EQ(physical_row, 9);
-    EXPECT_EQ(physical_column, 0);
+    EXPECT_EQ(display_state.physical_row, 9);
+    EXPECT_EQ(display_state.physical_column, 0);
     sent.clear();
     term.scroll(3, 5, 5);
     EXPECT_EQ(sent, "\x1b[4;1H\x1bM\x1bM"s);
@@ -147,16 +148,16 @@ TEST_F(Termcap, ScrollMethodFollowsTheDescription)
 
     load("vt-plain");
     EXPECT_EQ(term.scroll, nullptr);
-    EXPECT_FALSE(eol_exists);
-    EXPECT_FALSE(reverse_exists);
+    EXPECT_FALSE(display_state.eol_exists);
+    EXPECT_FALSE(display_state.reverse_exists);
 }
 
 TEST_F(Termcap, ScrollCanBeTurnedOffForGood)
 {
-    scroll_allowed = FALSE;
+    display_state.scroll_allowed = FALSE;
     load("xterm");
     EXPECT_EQ(term.scroll, nullptr);
-    scroll_allowed = TRUE;
+    display_state.scroll_allowed = TRUE;
 }
 
 TEST_F(Termcap, StandoutIsSentOnlyWhenItChanges)
@@ -173,7 +174,7 @@ TEST_F(Termcap, StandoutIsSentOnlyWhenItChanges)
 TEST_F(Termcap, StandoutGlitchMeansNoReverseVideo)
 {
     load("vt-sg");
-    EXPECT_FALSE(reverse_exists);
+    EXPECT_FALSE(display_state.reverse_exists);
     term.reverse_video(TRUE);
     term.reverse_video(FALSE);
     EXPECT_EQ(sent, "");
@@ -207,7 +208,7 @@ TEST_F(Termcap, StartStringGoesOutOncePerOpening)
     term.keyboard_open();
     term.keyboard_open();  // after a file read: must not clear xterm's screen again
     EXPECT_EQ(sent, ti);
-    EXPECT_STREQ(screen_resolution, "NORMAL");
+    EXPECT_STREQ(display_state.screen_resolution, "NORMAL");
     sent.clear();
     term.close();
     EXPECT_EQ(sent, "\x1b[24;1H\x1b[?2004l" + te);  // bracketed paste off, then "te"

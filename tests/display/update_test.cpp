@@ -4,9 +4,11 @@
 
 #include <climits>
 
+#include "command/command_state.hpp"
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "display/display_helpers.hpp"
+#include "display/display_state.hpp"
 
 namespace {
 
@@ -72,7 +74,7 @@ TEST_F(Update, LongLineWithPointElsewhereAndAtItsEnd)
     set_point(2, 81);
     current_window->flags |= WINDOW_MOVE;
     update(FALSE);
-    EXPECT_EQ(left_bound, 73);
+    EXPECT_EQ(display_state.left_bound, 73);
     std::string row = fake.grid[1];
     EXPECT_EQ(row[0], '$');
     for (int k = 1; k < 8; ++k) EXPECT_EQ(row[k], text[73 + k]) << "column " << k;
@@ -85,8 +87,8 @@ TEST_F(Update, LongLineWithPointElsewhereAndAtItsEnd)
     current_window->flags |= WINDOW_MOVE;
     update(FALSE);
     EXPECT_EQ(fake.row(1), text.substr(0, 79) + "$");
-    EXPECT_EQ(left_bound, 0);
-    EXPECT_FALSE(virtual_screen[1]->flags & ROW_EXTENDED);
+    EXPECT_EQ(display_state.left_bound, 0);
+    EXPECT_FALSE(display_state.virtual_screen[1]->flags & ROW_EXTENDED);
 }
 
 TEST_F(Update, ShiftAmountsForCursorColumns)
@@ -100,7 +102,7 @@ TEST_F(Update, ShiftAmountsForCursorColumns)
         set_point(1, c.column);
         current_window->flags |= WINDOW_MOVE;
         update(FALSE);
-        EXPECT_EQ(left_bound, c.left_bound);
+        EXPECT_EQ(display_state.left_bound, c.left_bound);
         EXPECT_EQ(fake.cursor_col, c.screen_column);
         EXPECT_EQ(fake.grid[0][c.screen_column], static_cast<char>('0' + c.column % 10));
         if (c.left_bound > 0) {
@@ -133,7 +135,7 @@ TEST_F(Update, ShiftKeepsPointOnNarrowScreens)
             current_window->flags |= WINDOW_MOVE;
             update(FALSE);
             ASSERT_LE(fake.cursor_col, c.columns - 2);
-            if (left_bound > 0) {
+            if (display_state.left_bound > 0) {
                 ASSERT_GE(fake.cursor_col, 1);
             }
             ASSERT_EQ(fake.grid[0][fake.cursor_col], static_cast<char>('0' + column % 10));
@@ -147,7 +149,7 @@ TEST_F(Update, TabsInShiftedLineStopAtTheLinesOwnColumns)
     set_text(std::string(75, 'a') + "\tb" + std::string(20, 'c'));
     set_point(1, 77);
     update(FALSE);
-    ASSERT_EQ(left_bound, 73);
+    ASSERT_EQ(display_state.left_bound, 73);
     EXPECT_EQ(fake.grid[0].substr(0, 10), "$a     bcc");
     EXPECT_EQ(fake.cursor_col, 81 - 73);
 }
@@ -182,7 +184,7 @@ TEST_F(Update, ReframeWhenPointLeavesTheWindow)
         SCOPED_TRACE(c.name);
         fresh_editor();
         install_fake_terminal(24, 80, c.can_scroll);
-        scroll_jump = c.jump;
+        display_state.scroll_jump = c.jump;
         set_text(numbered_lines(100));
         if (c.from_line < 12) current_window->top_line = nth_line(current_buffer, 11);
         set_point(c.from_line, 0);
@@ -193,7 +195,7 @@ TEST_F(Update, ReframeWhenPointLeavesTheWindow)
         update(FALSE);
         EXPECT_EQ(current_window->top_line, nth_line(current_buffer, c.expected_top));
         EXPECT_EQ(fake.row(0), "line " + std::to_string(c.expected_top));
-        EXPECT_EQ(fake.row(cursor_row), "line " + std::to_string(c.to_line));
+        EXPECT_EQ(fake.row(display_state.cursor_row), "line " + std::to_string(c.to_line));
     }
 }
 
@@ -202,7 +204,7 @@ TEST_F(Update, ExtremeJumpsKeepPointOnScreen)
     for (int jump : {INT_MIN, INT_MIN + 1, -1000, INT_MAX}) {
         SCOPED_TRACE(jump);
         fresh_editor();
-        scroll_jump = jump;
+        display_state.scroll_jump = jump;
         set_text(numbered_lines(100));
         set_point(22, 0);
         update(FALSE);
@@ -210,9 +212,9 @@ TEST_F(Update, ExtremeJumpsKeepPointOnScreen)
             set_point(line, 0);
             current_window->flags |= WINDOW_MOVE;
             update(FALSE);
-            EXPECT_EQ(fake.row(cursor_row), "line " + std::to_string(line));
+            EXPECT_EQ(fake.row(display_state.cursor_row), "line " + std::to_string(line));
         }
-        scroll_jump = 1;
+        display_state.scroll_jump = 1;
     }
 }
 
@@ -228,7 +230,7 @@ TEST_F(Update, ForcedReframeRows)
         current_window->force_row = c.force_row;
         current_window->flags |= WINDOW_FORCE;
         update(FALSE);
-        EXPECT_EQ(cursor_row, c.point_screen_row);
+        EXPECT_EQ(display_state.cursor_row, c.point_screen_row);
         EXPECT_EQ(fake.row(c.point_screen_row), "line 50");
         EXPECT_EQ(current_window->flags, 0);
         EXPECT_EQ(current_window->force_row, 0);
@@ -238,7 +240,7 @@ TEST_F(Update, ForcedReframeRows)
 TEST_F(Update, NothingDrawnWhileMacroPlaysUnlessForced)
 {
     set_text("hello");
-    keyboard_macro_state = MACRO_PLAY;
+    command_state.keyboard_macro_state = MACRO_PLAY;
     update(FALSE);
     EXPECT_EQ(fake.ops, "");
     EXPECT_EQ(fake.row(0), "");
@@ -246,7 +248,7 @@ TEST_F(Update, NothingDrawnWhileMacroPlaysUnlessForced)
 
     EXPECT_EQ(update_screen(FALSE, 1), TRUE);
     EXPECT_EQ(fake.row(0), "hello");
-    keyboard_macro_state = MACRO_STOP;
+    command_state.keyboard_macro_state = MACRO_STOP;
 }
 
 TEST_F(Update, ModeFlagSpreadsToEveryWindowOfTheBuffer)
@@ -308,7 +310,7 @@ TEST_F(Update, FirstUpdateClearsTheScreen)
     EXPECT_EQ(fake.row(0), "one");
     EXPECT_EQ(fake.row(1), "two");
     EXPECT_EQ(fake.flushes, 1);
-    EXPECT_FALSE(displaying);
+    EXPECT_FALSE(display_state.displaying);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "command/commands.hpp"
+#include "core/core_state.hpp"
 #include "core/line.hpp"
 #include "edit_cases.hpp"
 
@@ -107,12 +108,12 @@ TEST_F(DeleteTest, LongKillFillsChunksOf250)
 {
     load("|" + std::string(600, 'x'));
     EXPECT_EQ(run(kill_to_end_of_line), TRUE);
-    ASSERT_NE(kill_head, nullptr);
-    ASSERT_NE(kill_head->next, nullptr);
-    ASSERT_NE(kill_head->next->next, nullptr);
-    EXPECT_EQ(kill_head->next->next->next, nullptr);
-    EXPECT_EQ(kill_tail, kill_head->next->next);
-    EXPECT_EQ(kill_used, 100);
+    ASSERT_NE(core_state.kill_head, nullptr);
+    ASSERT_NE(core_state.kill_head->next, nullptr);
+    ASSERT_NE(core_state.kill_head->next->next, nullptr);
+    EXPECT_EQ(core_state.kill_head->next->next->next, nullptr);
+    EXPECT_EQ(core_state.kill_tail, core_state.kill_head->next->next);
+    EXPECT_EQ(core_state.kill_used, 100);
     EXPECT_EQ(kill_text(), std::string(600, 'x'));
     EXPECT_EQ(show(), "|");
 }

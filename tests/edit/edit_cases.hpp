@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/core_state.hpp"
 #include "core/globals.hpp"
 #include "core/kill_buffer.hpp"
 #include "support/fake_terminal.hpp"
@@ -99,8 +100,8 @@ inline int run(CommandFunction command, int f = FALSE, int n = 1)
 inline std::string kill_text()
 {
     std::string out;
-    for (const KillChunk *c = kill_head; c != nullptr; c = c->next)
-        out.append(c->text, static_cast<size_t>(c->next != nullptr ? KILL_CHUNK_SIZE : kill_used));
+    for (const KillChunk *c = core_state.kill_head; c != nullptr; c = c->next)
+        out.append(c->text, static_cast<size_t>(c->next != nullptr ? KILL_CHUNK_SIZE : core_state.kill_used));
     return out;
 }
 

@@ -2,6 +2,7 @@
 // column helpers.
 #include "command/commands.hpp"
 #include "display/terminal.hpp"
+#include "edit/edit_state.hpp"
 #include "edit/motion.hpp"
 #include "edit_cases.hpp"
 
@@ -118,10 +119,10 @@ TEST_F(MotionTest, Paragraphs)
 
 TEST_F(MotionTest, JustifyModeOnlyStopsAtEmptyLines)
 {
-    justify_mode = 1;
+    edit_state.justify_mode = 1;
     load("|one two\nthree\n  indented\nfour\n\nfive");
     EXPECT_EQ(run(next_paragraph), TRUE);
-    justify_mode = 0;
+    edit_state.justify_mode = 0;
     EXPECT_EQ(show(), "one two\nthree\n  indented\nfour|\n\nfive");
 }
 
@@ -151,12 +152,12 @@ TEST_F(MotionTest, PageDistances)
                      " rows=" + std::to_string(r.rows) + " n=" + std::to_string(r.n));
         fresh_editor();
         if (!r.scrolling) term.scroll = nullptr;
-        page_overlap = r.overlap;
+        edit_state.page_overlap = r.overlap;
         current_window->rows = r.rows;
         load_numbered_lines();
         current_window->flags = 0;
         EXPECT_EQ(run(next_page, r.f, r.n), TRUE);
-        page_overlap = 0;
+        edit_state.page_overlap = 0;
         EXPECT_EQ(current_window->top_line, nth_line(current_buffer, r.expected_top));
         EXPECT_EQ(current_window->dot_line, current_window->top_line);
         EXPECT_EQ(current_window->dot_offset, 0);

@@ -6,8 +6,10 @@
 
 #include "command/commands.hpp"
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "core/kill_buffer.hpp"
 #include "display/terminal.hpp"
+#include "edit/edit_state.hpp"
 #include "edit/motion.hpp"
 #include "edit/word.hpp"
 #include "support/fake_terminal.hpp"
@@ -18,8 +20,8 @@ namespace {
 std::string kill_text()
 {
     std::string out;
-    for (KillChunk *chunk = kill_head; chunk != nullptr; chunk = chunk->next)
-        out.append(chunk->text, chunk->next != nullptr ? KILL_CHUNK_SIZE : kill_used);
+    for (KillChunk *chunk = core_state.kill_head; chunk != nullptr; chunk = chunk->next)
+        out.append(chunk->text, chunk->next != nullptr ? KILL_CHUNK_SIZE : core_state.kill_used);
     return out;
 }
 
@@ -376,7 +378,7 @@ TEST_F(WordTest, JustifyParagraphIndentsNewLines)
     EXPECT_EQ(justify_paragraph(FALSE, 1), TRUE);
     EXPECT_EQ(buffer_text(), "    aaa bbb ccc\n    ddd. eee fff\n    ggg\n\n    hhh");
     EXPECT_EQ(point(), (Position{5, 4}));
-    EXPECT_EQ(justify_mode, 0);
+    EXPECT_EQ(edit_state.justify_mode, 0);
 }
 
 TEST_F(WordTest, JustifyJoinsIndentedLinesOfTheParagraph)
@@ -424,7 +426,7 @@ TEST_F(WordTest, JustifyRefusesANarrowColumn)
     EXPECT_EQ(justify_paragraph(FALSE, 1), FALSE);
     EXPECT_EQ(message_line(), "Column too narrow");
     EXPECT_EQ(buffer_text(), text);
-    EXPECT_EQ(justify_mode, 0);
+    EXPECT_EQ(edit_state.justify_mode, 0);
     // Paragraph motion still stops before the indented line.
     set_point(2, 0);
     next_paragraph(FALSE, 1);

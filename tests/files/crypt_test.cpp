@@ -6,6 +6,7 @@
 
 #include "command/commands.hpp"
 #include "files/crypt.hpp"
+#include "files/files_state.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
@@ -64,7 +65,7 @@ TEST(CryptTest, PrepareCryptKeepsTheStoredKeyAndPrimesTheSameStateEachTime)
     current_buffer->modes |= MODE_CRYPT;
     strcpy(current_buffer->crypt_key, "k3y!");
     ASSERT_EQ(prepare_crypt(), TRUE);
-    EXPECT_TRUE(crypt_active);
+    EXPECT_TRUE(files_state.crypt_active);
     std::string first = "same text";
     crypt_bytes(first.data(), static_cast<int>(first.size()));
     ASSERT_EQ(prepare_crypt(), TRUE);
@@ -77,9 +78,9 @@ TEST(CryptTest, PrepareCryptKeepsTheStoredKeyAndPrimesTheSameStateEachTime)
 TEST(CryptTest, PlainBuffersAreNotEnciphered)
 {
     fresh_editor();
-    crypt_active = TRUE;
+    files_state.crypt_active = TRUE;
     EXPECT_EQ(prepare_crypt(), TRUE);
-    EXPECT_FALSE(crypt_active);
+    EXPECT_FALSE(files_state.crypt_active);
 }
 
 TEST(CryptTest, SetEncryptionKeyStoresTheEncipheredKeyWithoutEcho)
@@ -98,7 +99,7 @@ TEST(CryptTest, AnEmptyKeyReplyCancels)
     current_buffer->modes |= MODE_CRYPT;
     fake.queue("\r");
     EXPECT_EQ(prepare_crypt(), FALSE);
-    EXPECT_FALSE(crypt_active);
+    EXPECT_FALSE(files_state.crypt_active);
     EXPECT_STREQ(current_buffer->crypt_key, "");
 }
 

@@ -14,8 +14,10 @@
 #include "command/loop.hpp"
 #include "command/commands.hpp"
 #include "core/chars.hpp"
+#include "core/core_state.hpp"
 #include "core/line.hpp"
 #include "files/file_commands.hpp"
+#include "files/files_state.hpp"
 #include "files/temp_dir.hpp"
 #include "macro/command_line.hpp"
 #include "support/fake_terminal.hpp"
@@ -94,7 +96,7 @@ TEST_F(FileCommandsTest, FifoIsNotReadAndTheBufferKeepsItsName)
     EXPECT_EQ(buffer_text(), "");
     EXPECT_STREQ(current_buffer->file_name, dir.file("notes").c_str());
     EXPECT_EQ(current_buffer->flags & (BUFFER_TRUNCATED | BUFFER_CHANGED), 0);
-    EXPECT_TRUE(read_warning);
+    EXPECT_TRUE(files_state.read_warning);
 
     set_text("a");
     EXPECT_EQ(insert_file_text(dir.file("notes").c_str()), FALSE);
@@ -137,7 +139,7 @@ TEST_F(FileCommandsTest, OutOfMemoryStopsTheReadAndKeepsTheLinesRead)
     for (int i = 1; i <= 1000; ++i) text += std::to_string(i) + "\n";
     put_file(dir.file("f"), text);
 
-    line_allocations_left = 500;
+    core_state.line_allocations_left = 500;
     EXPECT_EQ(read_into_buffer(dir.file("f").c_str(), FALSE), TRUE);
     EXPECT_EQ(message_line(), "(OUT OF MEMORY, Read 500 lines)");
     EXPECT_NE(current_buffer->flags & BUFFER_TRUNCATED, 0);
@@ -146,12 +148,12 @@ TEST_F(FileCommandsTest, OutOfMemoryStopsTheReadAndKeepsTheLinesRead)
 
     set_text("x");
     current_buffer->flags &= ~BUFFER_TRUNCATED;
-    line_allocations_left = 7;
+    core_state.line_allocations_left = 7;
     EXPECT_EQ(insert_file_text(dir.file("f").c_str()), TRUE);
     EXPECT_EQ(message_line(), "(OUT OF MEMORY, Inserted 7 lines)");
     EXPECT_EQ(buffer_text(), "1\n2\n3\n4\n5\n6\n7\nx");
     EXPECT_NE(current_buffer->flags & BUFFER_TRUNCATED, 0);
-    EXPECT_EQ(line_allocations_left, -1);  // the seam has gone back to normal
+    EXPECT_EQ(core_state.line_allocations_left, -1);  // the seam has gone back to normal
 }
 
 TEST_F(FileCommandsTest, LargeFileReadsAndWritesBackWhole)

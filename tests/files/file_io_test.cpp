@@ -15,6 +15,7 @@
 
 #include "files/crypt.hpp"
 #include "files/file_io.hpp"
+#include "files/files_state.hpp"
 #include "files/temp_dir.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
@@ -30,11 +31,11 @@ std::vector<std::string> read_lines(const std::string &path, int *last_status = 
     int s;
     while ((s = in_place ? file_read_line_in_place() : file_read_line()) == FILE_OK) {
         if (in_place) {
-            lines.emplace_back(line_text, static_cast<size_t>(line_length));
+            lines.emplace_back(line_text, static_cast<size_t>(files_state.line_length));
             continue;
         }
-        EXPECT_EQ(line_buffer[line_length], '\0');
-        lines.emplace_back(line_buffer, static_cast<size_t>(line_length));
+        EXPECT_EQ(files_state.line_buffer[files_state.line_length], '\0');
+        lines.emplace_back(files_state.line_buffer, static_cast<size_t>(files_state.line_length));
     }
     if (last_status != nullptr) *last_status = s;
     EXPECT_EQ(file_close(), FILE_OK);
@@ -99,7 +100,7 @@ protected:
     {
         fresh_editor();
         read_by_char = GetParam();
-        crypt_active = 0;
+        files_state.crypt_active = 0;
     }
     void TearDown() override { read_by_char = 0; }
     TempDir dir;
@@ -139,15 +140,15 @@ TEST_P(FileIoTest, LineBufferReturnsToBaseSizeAfterLongLine)
     put_file(dir.file("long"), std::string(5000, 'x') + "\nshort\n");
     ASSERT_EQ(file_open_read(dir.file("long").c_str()), FILE_OK);
     ASSERT_EQ(file_read_line(), FILE_OK);
-    EXPECT_EQ(line_length, 5000);
-    EXPECT_GE(line_capacity, 5001u);
+    EXPECT_EQ(files_state.line_length, 5000);
+    EXPECT_GE(files_state.line_capacity, 5001u);
     ASSERT_EQ(file_read_line(), FILE_OK);
-    EXPECT_STREQ(line_buffer, "short");
-    EXPECT_EQ(line_capacity, LINE_BUFFER_BASE);
+    EXPECT_STREQ(files_state.line_buffer, "short");
+    EXPECT_EQ(files_state.line_capacity, LINE_BUFFER_BASE);
     EXPECT_EQ(file_read_line(), FILE_EOF);
     EXPECT_EQ(file_read_line(), FILE_EOF);
     EXPECT_EQ(file_close(), FILE_OK);
-    EXPECT_EQ(line_buffer, nullptr);
+    EXPECT_EQ(files_state.line_buffer, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FileIoTest, ::testing::Values(0, 1),
@@ -158,7 +159,7 @@ TEST(FileIo, EncipheredLinesReadBackWithTheSameState)
     fresh_editor();
     TempDir dir;
     std::vector<std::string> plain = {"Secret text, line one", "\tline two\x01\xfe", ""};
-    crypt_active = 1;
+    files_state.crypt_active = 1;
     crypt_bytes(nullptr, 0);
     write_lines(dir.file("c"), plain);
     std::string disk = get_file(dir.file("c"));
@@ -166,7 +167,7 @@ TEST(FileIo, EncipheredLinesReadBackWithTheSameState)
     EXPECT_EQ(std::count(disk.begin(), disk.end(), '\n'), 3);
     crypt_bytes(nullptr, 0);
     EXPECT_EQ(read_lines(dir.file("c")), plain);
-    crypt_active = 0;
+    files_state.crypt_active = 0;
 }
 
 TEST(FileIo, OpenFailuresAndExistence)

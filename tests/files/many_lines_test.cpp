@@ -11,6 +11,7 @@
 #include "files/file_commands.hpp"
 #include "files/temp_dir.hpp"
 #include "macro/command_line.hpp"
+#include "macro/macro_state.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
@@ -22,10 +23,10 @@ std::string message_line() { return fake.row(fake.rows - 1); }
 
 std::string value_of(const char *expression)
 {
-    command_cursor = expression;
+    macro_state.command_cursor = expression;
     char value[TEXT_SIZE];
     EXPECT_EQ(read_argument(value), TRUE);
-    command_cursor = nullptr;
+    macro_state.command_cursor = nullptr;
     return value;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "files/file_commands.hpp"
+#include "files/files_state.hpp"
 #include "files/rescue_file.hpp"
 #include "files/temp_dir.hpp"
 #include "support/fake_terminal.hpp"
@@ -152,7 +153,7 @@ TEST_F(RescueTest, ReadingAFileTellsOfANewerRescueFile)
     set_age(file + ".save", 50);
     EXPECT_EQ(read_into_buffer(file.c_str(), FALSE), TRUE);
     EXPECT_EQ(message_line(), "(A rescued version was saved as " + file + ".save)");
-    EXPECT_TRUE(read_warning);
+    EXPECT_TRUE(files_state.read_warning);
 
     put_file(file + ".save.1", "rescued later\n");
     set_age(file + ".save.1", 10);
@@ -162,7 +163,7 @@ TEST_F(RescueTest, ReadingAFileTellsOfANewerRescueFile)
     put_file(file, "saved since\n");  // newer than both
     EXPECT_EQ(read_into_buffer(file.c_str(), FALSE), TRUE);
     EXPECT_EQ(message_line(), "(Read 1 line)");
-    EXPECT_FALSE(read_warning);
+    EXPECT_FALSE(files_state.read_warning);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "files/file_commands.hpp"
 #include "files/file_io.hpp"
 #include "files/file_write.hpp"
+#include "files/files_state.hpp"
 #include "files/temp_dir.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
@@ -107,7 +108,7 @@ TEST_F(SideFilesTest, AKilledInPlaceSaveLeavesTheOriginalAndTheNextReadSaysSo)
 
     EXPECT_EQ(read_into_buffer(path.c_str(), FALSE), TRUE);
     EXPECT_EQ(message_line(), "(A save was cut short: the file before it is in " + backup + ")");
-    EXPECT_TRUE(read_warning);
+    EXPECT_TRUE(files_state.read_warning);
 
     // A good save of the file removes what the dead editor left.
     current_buffer->flags |= BUFFER_CHANGED;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "command/command_state.hpp"
 #include "command/interrupt.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
@@ -72,7 +73,7 @@ void fuzz_fresh_editor()
 {
     fresh_editor();
     restricted = TRUE;
-    typeahead_probe = no_typeahead;
+    command_state.typeahead_probe = no_typeahead;
     abort_key_probe = abort_now_and_then;
     abort_look_nanoseconds = 0;
     looks = 0;

@@ -10,6 +10,7 @@
 #include "display/message.hpp"
 #include "files/lock.hpp"
 #include "macro/macro_fixture.hpp"
+#include "macro/macro_state.hpp"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(CommandLineTest, CommandLineTable)
             EXPECT_EQ(message_line(), c.message);
         }
         EXPECT_EQ(command_line_mode, FALSE);
-        EXPECT_EQ(command_cursor, nullptr);
+        EXPECT_EQ(macro_state.command_cursor, nullptr);
     }
 }
 
@@ -104,17 +105,17 @@ TEST_F(CommandLineTest, StatusOfTheLastCommandIsKept)
     EXPECT_EQ(value_of("$status"), "TRUE");
     set_point(1, 2);
     EXPECT_EQ(execute_line("5 forward-character"), FALSE);
-    EXPECT_EQ(command_status, FALSE);
+    EXPECT_EQ(macro_state.command_status, FALSE);
 }
 
 TEST_F(CommandLineTest, SkippingMakesEveryLineSucceedWithoutEffect)
 {
     set_text("abc");
-    skip_level = 1;
+    macro_state.skip_level = 1;
     EXPECT_EQ(execute_line("no-such-command"), TRUE);
     EXPECT_EQ(execute_line("insert-string x"), TRUE);
     EXPECT_EQ(buffer_text(), "abc");
-    skip_level = 0;
+    macro_state.skip_level = 0;
 }
 
 TEST_F(CommandLineTest, FindFileTakesItsNameFromAVariable)
@@ -139,13 +140,13 @@ TEST_F(CommandLineTest, PromptsReadTheKeyboardOutsideACommandLine)
     EXPECT_EQ(next_argument("Ask: ", answer, TEXT_SIZE, char_to_key('\n')), TRUE);
     EXPECT_STREQ(answer, "typed");
     command_line_mode = TRUE;
-    command_cursor = "";
+    macro_state.command_cursor = "";
     EXPECT_EQ(next_argument("Ask: ", answer, TEXT_SIZE, char_to_key('\n')), TRUE);  // missing: empty
     EXPECT_STREQ(answer, "");
-    command_cursor = "abcdef more";
+    macro_state.command_cursor = "abcdef more";
     EXPECT_EQ(next_argument("Ask: ", answer, 4, char_to_key('\n')), TRUE);
     EXPECT_STREQ(answer, "abc");  // the token is cut to the buffer
-    EXPECT_STREQ(command_cursor, "more");
+    EXPECT_STREQ(macro_state.command_cursor, "more");
     command_line_mode = FALSE;
 }
 

@@ -12,8 +12,10 @@
 #include "core/line.hpp"
 #include "display/terminal.hpp"
 #include "macro/command_line.hpp"
+#include "macro/macro_state.hpp"
 #include "macro/value.hpp"
 #include "search/search.hpp"
+#include "search/search_state.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
@@ -23,17 +25,17 @@ protected:
     {
         fresh_editor();
         reset_macro_state();
-        search_pattern[0] = reversed_pattern[0] = replace_pattern[0] = '\0';
+        search_state.search_pattern[0] = search_state.reversed_pattern[0] = search_state.replace_pattern[0] = '\0';
     }
     void TearDown() override { reset_macro_state(); }
 
     // The value of `expression` written as it would stand on a command line.
     static std::string value_of(const std::string &expression)
     {
-        command_cursor = expression.c_str();
+        macro_state.command_cursor = expression.c_str();
         char value[TEXT_SIZE];
         int status = read_argument(value);
-        command_cursor = nullptr;
+        macro_state.command_cursor = nullptr;
         EXPECT_EQ(status, TRUE);
         return value;
     }

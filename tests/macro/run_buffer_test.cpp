@@ -16,6 +16,7 @@
 #include "files/file_io.hpp"
 #include "files/trusted_file.hpp"
 #include "macro/macro_run.hpp"
+#include "macro/macro_state.hpp"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(RunBufferTest, DirectiveScripts)
         if (Buffer *old = find_buffer("script", FALSE, 0)) free_buffer(old);
         EXPECT_EQ(run_script(c.script), c.status);
         EXPECT_EQ(buffer_text(), c.inserted);
-        EXPECT_EQ(skip_level, 0);
+        EXPECT_EQ(macro_state.skip_level, 0);
     }
 }
 
@@ -135,7 +136,7 @@ TEST_F(RunBufferTest, LoopScanStopsTheBufferBeforeAnyLineRuns)
     set_text("");
     EXPECT_EQ(run_script("insert-string ran\n5 store-macro\n!break\n!endm"), FALSE);
     EXPECT_EQ(buffer_text(), "");
-    EXPECT_EQ(storing_macro, FALSE);
+    EXPECT_EQ(macro_state.storing_macro, FALSE);
 }
 
 TEST_F(RunBufferTest, FailingLinePutsPointOfTheBufferWindowsThere)
@@ -165,7 +166,7 @@ TEST_F(RunBufferTest, StoreMacroKeepsTheBodyUnindentedAndRunsNothing)
     ASSERT_NE(macro, nullptr);
     EXPECT_NE(macro->flags & BUFFER_INVISIBLE, 0);
     EXPECT_EQ(buffer_text(macro), "insert-string one\ninsert-string two");
-    EXPECT_EQ(storing_macro, FALSE);
+    EXPECT_EQ(macro_state.storing_macro, FALSE);
     set_text("");
     EXPECT_EQ(execute_macro_5(FALSE, 1), TRUE);
     EXPECT_EQ(buffer_text(), "onetwo");
@@ -190,10 +191,10 @@ TEST_F(RunBufferTest, DeletingTheReceivingBufferEndsStoring)
     ASSERT_EQ(run_script("7 store-macro\ninsert-string a"), TRUE);
     Buffer *macro = find_buffer("*Macro 07*", FALSE, 0);
     ASSERT_NE(macro, nullptr);
-    ASSERT_EQ(macro_store_buffer, macro);
+    ASSERT_EQ(macro_state.macro_store_buffer, macro);
     ASSERT_EQ(free_buffer(macro), TRUE);
-    EXPECT_EQ(macro_store_buffer, nullptr);
-    EXPECT_EQ(storing_macro, FALSE);
+    EXPECT_EQ(macro_state.macro_store_buffer, nullptr);
+    EXPECT_EQ(macro_state.storing_macro, FALSE);
     set_text("");
     EXPECT_EQ(run_buffer(make_buffer("second", "insert-string b")), TRUE);
     EXPECT_EQ(buffer_text(), "b");
@@ -219,7 +220,7 @@ TEST_F(RunBufferTest, NumberedMacroErrors)
     EXPECT_EQ(store_macro(TRUE, 41), FALSE);
     EXPECT_EQ(message_line(), "Macro number out of range");
     EXPECT_EQ(store_macro(TRUE, 0), FALSE);
-    EXPECT_EQ(storing_macro, FALSE);
+    EXPECT_EQ(macro_state.storing_macro, FALSE);
 }
 
 TEST_F(RunBufferTest, EveryNumberedMacroRunsItsOwnBuffer)
@@ -322,11 +323,11 @@ TEST_F(RunBufferTest, MacroThatRewritesItsCurrentLineGoesOn)
 TEST_F(RunBufferTest, DebugTraceShowsEachLineAndTheMetaKeyStopsIt)
 {
     set_text("");
-    macro_debug = TRUE;
+    macro_state.macro_debug = TRUE;
     fake.queue("\x1b");  // the meta key: tracing stops after the first line
     EXPECT_EQ(run_script("insert-string 50%\ninsert-string b"), TRUE);
     EXPECT_EQ(buffer_text(), "50%b");
-    EXPECT_EQ(macro_debug, FALSE);
+    EXPECT_EQ(macro_state.macro_debug, FALSE);
     EXPECT_EQ(fake.input_exhausted, 0);
 }
 
@@ -334,14 +335,14 @@ TEST_F(RunBufferTest, DebugTraceTextAndAbort)
 {
     set_text("");
     update(TRUE);
-    macro_debug = TRUE;
+    macro_state.macro_debug = TRUE;
     fake.queue(" ");
     fake.queue("\x07");
     EXPECT_EQ(run_script("!if TRUE\ninsert-string 5%\n!endif"), FALSE);
     EXPECT_EQ(message_line(), "(Macro aborted)");
     EXPECT_EQ(buffer_text(), "");
-    EXPECT_EQ(skip_level, 0);
-    macro_debug = TRUE;
+    EXPECT_EQ(macro_state.skip_level, 0);
+    macro_state.macro_debug = TRUE;
     fake.queue(" ");
     fake.queue("x");
     fake.queue("\x07");
@@ -354,7 +355,7 @@ TEST_F(RunBufferTest, LongTraceLinesAreCut)
 {
     set_text("");
     update(TRUE);
-    macro_debug = TRUE;
+    macro_state.macro_debug = TRUE;
     fake.queue(" ");
     std::string line = "insert-string " + std::string(150, '%');
     EXPECT_EQ(run_script(line), TRUE);
@@ -367,7 +368,7 @@ TEST_F(RunBufferTest, DebugTraceShowsTheSkipLevel)
 {
     set_text("");
     update(TRUE);
-    macro_debug = TRUE;
+    macro_state.macro_debug = TRUE;
     fake.queue(" ");     // past the trace of the !if
     fake.queue("\x1b");  // the meta key at the second line: tracing stops there
     EXPECT_EQ(run_script("!if FALSE\n  insert-string 5%\n!endif"), TRUE);
@@ -382,7 +383,7 @@ TEST_F(RunBufferTest, MacroThatRunsItselfWithoutEndFails)
     EXPECT_EQ(execute_line("execute-buffer again"), FALSE);
     EXPECT_EQ(message_line(), "%Macros nested too deeply");
     EXPECT_EQ(buffer_text(), std::string(MAX_RUN_DEPTH, 'x'));
-    EXPECT_EQ(skip_level, 0);
+    EXPECT_EQ(macro_state.skip_level, 0);
     // A recursion that ends in time runs to its end; later runs are not refused.
     make_buffer("count", "set %n &sub %n 1\n!if &gre %n 0\n  execute-buffer count\n!endif\ninsert-string y");
     set_text("");

@@ -7,9 +7,12 @@
 #include "buffers/buffer.hpp"
 #include "command/commands.hpp"
 #include "core/kill_buffer.hpp"
+#include "display/display_state.hpp"
 #include "display/screen.hpp"
 #include "macro/editor_variables.hpp"
 #include "macro/macro_fixture.hpp"
+#include "macro/macro_state.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -145,8 +148,8 @@ TEST_F(ExpressionTest, PositionsAreClampedToTheString)
 TEST_F(ExpressionTest, RandomNumbersFollowTheSeed)
 {
     EXPECT_EQ(value_of("&rnd 10"), "8");
-    EXPECT_EQ(random_seed, 10007);
-    random_seed = 10007;
+    EXPECT_EQ(macro_state.random_seed, 10007);
+    macro_state.random_seed = 10007;
     int expected = static_cast<int>((10007u * 1721u + 10007u) % 6u) + 1;
     EXPECT_EQ(value_of("&rnd -6"), std::to_string(expected));
 }
@@ -360,17 +363,17 @@ TEST_F(VariableTest, LongValuesAreCutToTheirFields)
     EXPECT_EQ(value_of("$palette"), std::string(PALETTE_SIZE - 1, 'n'));
     std::string over(200, 's');  // longer than a token: cut when read from the line
     ASSERT_EQ(run_line("set $search " + over), TRUE);
-    EXPECT_EQ(std::string(search_pattern), std::string(TEXT_SIZE - 1, 's'));
-    EXPECT_EQ(std::string(reversed_pattern), std::string(TEXT_SIZE - 1, 's'));
+    EXPECT_EQ(std::string(search_state.search_pattern), std::string(TEXT_SIZE - 1, 's'));
+    EXPECT_EQ(std::string(search_state.reversed_pattern), std::string(TEXT_SIZE - 1, 's'));
     ASSERT_EQ(run_line("set $replace " + over), TRUE);
-    EXPECT_EQ(std::string(replace_pattern), std::string(TEXT_SIZE - 1, 's'));
+    EXPECT_EQ(std::string(search_state.replace_pattern), std::string(TEXT_SIZE - 1, 's'));
 }
 
 TEST_F(VariableTest, SearchAssignmentRebuildsTheReversedPattern)
 {
     ASSERT_EQ(run_line("set $search abc"), TRUE);
-    EXPECT_STREQ(search_pattern, "abc");
-    EXPECT_STREQ(reversed_pattern, "cba");
+    EXPECT_STREQ(search_state.search_pattern, "abc");
+    EXPECT_STREQ(search_state.reversed_pattern, "cba");
     EXPECT_EQ(value_of("$search"), "abc");
     EXPECT_EQ(value_of("$match"), "");
 }
@@ -409,7 +412,7 @@ TEST_F(VariableTest, TargetKeepsTheGoalColumnOfTheLastMotion)
     last_flags = CMDFLAG_GOAL;
     goal_column = 7;
     EXPECT_EQ(value_of("$target"), "7");
-    EXPECT_EQ(saved_flags, CMDFLAG_GOAL);
+    EXPECT_EQ(macro_state.saved_flags, CMDFLAG_GOAL);
     this_flags = 0;
     ASSERT_EQ(assign_variable(VariableRef{TOKEN_ENVIRONMENT, 24}, "9"), TRUE);
     EXPECT_EQ(goal_column, 9);
@@ -425,7 +428,7 @@ TEST_F(VariableTest, ScrollCanOnlyBeTurnedOff)
     ASSERT_EQ(run_line("set $scroll FALSE"), TRUE);
     EXPECT_EQ(term.scroll, nullptr);
     EXPECT_EQ(value_of("$scroll"), "FALSE");
-    scroll_allowed = TRUE;
+    display_state.scroll_allowed = TRUE;
 }
 
 TEST_F(VariableTest, StatusIsOverwrittenByTheSetThatAssignsIt)
@@ -459,7 +462,7 @@ TEST_F(VariableTest, FlagsAndCountersReadBack)
 TEST_F(VariableTest, SetTraceShowsTheAssignmentAndCanAbort)
 {
     update(TRUE);  // a clean screen, so that the trace stays on the message line
-    macro_debug = TRUE;
+    macro_state.macro_debug = TRUE;
     fake.queue(" ");
     ASSERT_EQ(run_line("set %pct 50%"), TRUE);
     EXPECT_EQ(message_line(), "(((TRUE:%pct:50%)))");

@@ -2,10 +2,12 @@
 // the search, and the echo on the message line.
 #include <climits>
 
+#include "command/command_state.hpp"
 #include "command/commands.hpp"
 #include "command/keys.hpp"
 #include "display/terminal.hpp"
 #include "search/search_fixture.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -54,7 +56,7 @@ TEST(SearchIncremental, KeyTable)
         type(c.keys);
         EXPECT_EQ(c.reverse ? reverse_incremental_search(FALSE, 1) : incremental_search(FALSE, 1), FALSE);
         EXPECT_EQ(point_index(), c.point);
-        EXPECT_STREQ(search_pattern, c.string);
+        EXPECT_STREQ(search_state.search_pattern, c.string);
         EXPECT_EQ(fake.input_exhausted, 0);
         EXPECT_TRUE(fake.input.empty());
     }
@@ -92,7 +94,7 @@ TEST(SearchIncremental, AbortPutsPointBack)
     EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
     EXPECT_EQ(point_index(), 1);
     EXPECT_EQ(message_line(), "(search failed)");
-    EXPECT_STREQ(search_pattern, "bc");  // the string stays
+    EXPECT_STREQ(search_state.search_pattern, "bc");  // the string stays
 
     fresh_search("ab ab");
     set_point_index(5);
@@ -131,25 +133,25 @@ TEST(SearchIncremental, HandedBackKeyInAKeyboardMacro)
 {
     fresh_search("xabcx");
     int (*own_get_char)() = term.get_char;
-    keyboard_macro_state = MACRO_RECORD;
-    keyboard_macro_next = keyboard_macro_end = keyboard_macro;
+    command_state.keyboard_macro_state = MACRO_RECORD;
+    command_state.keyboard_macro_next = command_state.keyboard_macro_end = command_state.keyboard_macro;
     type("ab\x06");
     incremental_search(FALSE, 1);
     EXPECT_EQ(get_raw_key(), 6);  // as the command loop reads it
-    EXPECT_EQ(keyboard_macro_end - keyboard_macro, 3);
-    EXPECT_EQ(keyboard_macro[2], 6);
-    keyboard_macro_state = MACRO_STOP;
+    EXPECT_EQ(command_state.keyboard_macro_end - command_state.keyboard_macro, 3);
+    EXPECT_EQ(command_state.keyboard_macro[2], 6);
+    command_state.keyboard_macro_state = MACRO_STOP;
 
     set_point_index(0);
-    keyboard_macro_state = MACRO_PLAY;
-    keyboard_macro_next = keyboard_macro;
-    keyboard_macro_repeat = 1;
+    command_state.keyboard_macro_state = MACRO_PLAY;
+    command_state.keyboard_macro_next = command_state.keyboard_macro;
+    command_state.keyboard_macro_repeat = 1;
     incremental_search(FALSE, 1);
     EXPECT_EQ(point_index(), 3);
     EXPECT_EQ(term.get_char, own_get_char);
     EXPECT_EQ(get_raw_key(), 6);  // from the macro
-    EXPECT_EQ(keyboard_macro_next, keyboard_macro_end);
-    keyboard_macro_state = MACRO_STOP;
+    EXPECT_EQ(command_state.keyboard_macro_next, command_state.keyboard_macro_end);
+    command_state.keyboard_macro_state = MACRO_STOP;
 }
 
 TEST(SearchIncremental, BeepsOnceTheStringFails)
@@ -171,8 +173,8 @@ TEST(SearchIncremental, LaterSearchesUseTheString)
     type("xy\x1b");
     incremental_search(FALSE, 1);
     EXPECT_EQ(point_index(), 5);
-    EXPECT_STREQ(reversed_pattern, "yx");
-    EXPECT_EQ(match_length, 2);
+    EXPECT_STREQ(search_state.reversed_pattern, "yx");
+    EXPECT_EQ(search_state.match_length, 2);
     type("\x1b");
     EXPECT_EQ(search_forward(FALSE, 1), TRUE);
     EXPECT_EQ(point_index(), 11);
@@ -216,7 +218,7 @@ TEST(SearchIncremental, StringTooLong)
     fresh_search(std::string(200, 'a'));
     type(std::string(128, 'a'));
     EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
-    EXPECT_EQ(std::string(search_pattern), std::string(127, 'a'));
+    EXPECT_EQ(std::string(search_state.search_pattern), std::string(127, 'a'));
     EXPECT_EQ(point_index(), 127);
 }
 
@@ -245,7 +247,7 @@ TEST(SearchIncremental, LimitMessagesStayShown)
     fresh_search("ab");
     type("a" + std::string(253, '\x13') + "\x11" "b");
     EXPECT_EQ(incremental_search(FALSE, 1), FALSE);
-    EXPECT_STREQ(search_pattern, "a");
+    EXPECT_STREQ(search_state.search_pattern, "a");
     EXPECT_EQ(message_line(), "? command too long");
     EXPECT_EQ(fake.input.size(), 1u);
 }

@@ -4,6 +4,7 @@
 
 #include "command/commands.hpp"
 #include "search/search_fixture.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -53,8 +54,8 @@ TEST(SearchLiteral, HuntTable)
         if (!c.found) {
             EXPECT_EQ(message_line(), "Not found");
         } else {
-            ASSERT_NE(match_text, nullptr);
-            EXPECT_EQ(strlen(match_text), strlen(c.pattern));
+            ASSERT_NE(search_state.match_text, nullptr);
+            EXPECT_EQ(strlen(search_state.match_text), strlen(c.pattern));
         }
     }
 }
@@ -87,12 +88,12 @@ TEST(SearchLiteral, MatchTextHoldsTheMatchInBothDirections)
     fresh_search("xAb\nCy");
     set_search_pattern("ab\nc");
     ASSERT_EQ(hunt_forward(FALSE, 1), TRUE);
-    EXPECT_STREQ(match_text, "Ab\nC");
-    EXPECT_EQ(match_length, 4);
+    EXPECT_STREQ(search_state.match_text, "Ab\nC");
+    EXPECT_EQ(search_state.match_length, 4);
     set_point_index(7);
     ASSERT_EQ(hunt_backward(FALSE, 1), TRUE);
     EXPECT_EQ(point_index(), 1);
-    EXPECT_STREQ(match_text, "Ab\nC");
+    EXPECT_STREQ(search_state.match_text, "Ab\nC");
 }
 
 TEST(SearchLiteral, CountedSearchStopsAtTheLastMatchFound)
@@ -128,7 +129,7 @@ TEST(SearchLiteral, PromptShowsTheDefaultAndAnEmptyAnswerTakesIt)
     type("\x1b");
     EXPECT_EQ(search_reverse(FALSE, 1), TRUE);
     EXPECT_EQ(point_index(), 12);
-    EXPECT_STREQ(reversed_pattern, "owt");
+    EXPECT_STREQ(search_state.reversed_pattern, "owt");
     set_search_pattern("5%\t");
     fake.clear_log();
     type("\x07");
@@ -141,7 +142,7 @@ TEST(SearchLiteral, ReturnInTheAnswerMakesAMultiLinePattern)
     fresh_search("ab\ncd\n");
     type("b\rc\x1b");
     EXPECT_EQ(search_forward(FALSE, 1), TRUE);
-    EXPECT_STREQ(search_pattern, "b\nc");
+    EXPECT_STREQ(search_state.search_pattern, "b\nc");
     EXPECT_EQ(point_index(), 4);
 }
 

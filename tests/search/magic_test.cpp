@@ -4,6 +4,7 @@
 
 #include "command/commands.hpp"
 #include "search/search_fixture.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -74,10 +75,10 @@ TEST(SearchMagic, PatternTable)
             continue;
         }
         ASSERT_EQ(result, TRUE);
-        EXPECT_EQ(match_length, c.length);
+        EXPECT_EQ(search_state.match_length, c.length);
         EXPECT_EQ(point_index(), c.reverse ? c.found_at : c.found_at + c.length);
-        ASSERT_NE(match_text, nullptr);
-        EXPECT_EQ(std::string(match_text), std::string(c.text).substr(c.found_at, c.length));
+        ASSERT_NE(search_state.match_text, nullptr);
+        EXPECT_EQ(std::string(search_state.match_text), std::string(c.text).substr(c.found_at, c.length));
     }
 }
 
@@ -93,7 +94,7 @@ TEST(SearchMagic, PatternIsMagicOnlyWithAMetacharacterInEffect)
         fresh_search("", MODE_MAGIC);
         set_search_pattern(r.pattern);
         ASSERT_EQ(compile_pattern(), TRUE);
-        EXPECT_EQ(pattern_is_magic, r.magic);
+        EXPECT_EQ(search_state.pattern_is_magic, r.magic);
     }
 }
 
@@ -114,7 +115,7 @@ TEST(SearchMagic, ClassErrorsStopTheSearch)
         EXPECT_EQ(search_forward(FALSE, 1), FALSE);
         EXPECT_EQ(message_line(), r.message);
         EXPECT_EQ(point_index(), 0);
-        EXPECT_EQ(compiled_pattern[0].type, MC_END);
+        EXPECT_EQ(search_state.compiled_pattern[0].type, MC_END);
         EXPECT_EQ(hunt_forward(FALSE, 1), FALSE);  // compiles again and fails again
         EXPECT_EQ(message_line(), r.message);
     }
@@ -133,7 +134,7 @@ TEST(SearchMagic, ClassFoldsLettersWithoutExact)
     fresh_search("", MODE_MAGIC);
     set_search_pattern("[^x\xE9]");
     ASSERT_EQ(compile_pattern(), TRUE);
-    const PatternElement &e = compiled_pattern[0];
+    const PatternElement &e = search_state.compiled_pattern[0];
     EXPECT_EQ(element_matches('X', e), FALSE);
     EXPECT_EQ(element_matches('\xC9', e), FALSE);
     EXPECT_EQ(element_matches('y', e), TRUE);
@@ -203,7 +204,7 @@ TEST(SearchMagic, StaleCompiledFormsAreRebuilt)
     type("b\x1b<&>\x1b");
     ASSERT_EQ(replace_string(FALSE, 1), TRUE);
     EXPECT_EQ(buffer_text(), "a<b> a<b>");
-    strcpy(replace_pattern, "[&]");  // as $replace does
+    strcpy(search_state.replace_pattern, "[&]");  // as $replace does
     set_point_index(0);
     type("<b>\x1b\x1b");
     ASSERT_EQ(replace_string(FALSE, 1), TRUE);
@@ -255,7 +256,7 @@ TEST(SearchMagic, PathologicalPatternsOnLongLines)
     fresh_search(std::string(100000, 'a') + "b", MODE_MAGIC);
     set_search_pattern("a*a*a*a*b");
     EXPECT_EQ(hunt_forward(FALSE, 1), TRUE);
-    EXPECT_EQ(match_length, 100001);
+    EXPECT_EQ(search_state.match_length, 100001);
 }
 
 }  // namespace

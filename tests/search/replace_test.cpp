@@ -3,6 +3,7 @@
 
 #include "command/commands.hpp"
 #include "search/search_fixture.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST(SearchReplace, MagicUndoRestoresTheMatch)
     EXPECT_EQ(query_replace_string(FALSE, 1), FALSE);
     EXPECT_EQ(buffer_text(), "x foo foo");
     EXPECT_EQ(point_index(), 2);
-    EXPECT_STREQ(match_text, "foo");
+    EXPECT_STREQ(search_state.match_text, "foo");
 }
 
 // A MAGIC pattern that can match the empty string still ends: after an empty

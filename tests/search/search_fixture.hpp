@@ -7,6 +7,7 @@
 #include <string>
 
 #include "search/search.hpp"
+#include "search/search_state.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"
 
@@ -16,9 +17,9 @@ inline void fresh_search(const std::string &text, int modes = 0)
     fresh_editor();
     discard_compiled_pattern();
     discard_compiled_replacement();
-    pattern_is_magic = replacement_is_magic = FALSE;
-    search_pattern[0] = reversed_pattern[0] = replace_pattern[0] = '\0';
-    match_length = previous_match_length = 0;
+    search_state.pattern_is_magic = search_state.replacement_is_magic = FALSE;
+    search_state.search_pattern[0] = search_state.reversed_pattern[0] = search_state.replace_pattern[0] = '\0';
+    search_state.match_length = search_state.previous_match_length = 0;
     set_text(text);
     current_buffer->modes = modes;
     fake.input.clear();

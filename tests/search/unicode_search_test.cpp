@@ -4,6 +4,7 @@
 #include "command/commands.hpp"
 #include "core/chars.hpp"
 #include "search/search_fixture.hpp"
+#include "search/search_state.hpp"
 
 namespace {
 
@@ -45,10 +46,10 @@ void check(const UnicodeSearchCase &c)
         return;
     }
     ASSERT_EQ(result, TRUE);
-    EXPECT_EQ(match_length, c.length);
+    EXPECT_EQ(search_state.match_length, c.length);
     EXPECT_EQ(point_index(), c.reverse ? c.found_at : c.found_at + c.length);
-    ASSERT_NE(match_text, nullptr);
-    EXPECT_EQ(std::string(match_text), std::string(c.text).substr(c.found_at, c.length));
+    ASSERT_NE(search_state.match_text, nullptr);
+    EXPECT_EQ(std::string(search_state.match_text), std::string(c.text).substr(c.found_at, c.length));
 }
 
 TEST_F(UnicodeSearch, LiteralPatterns)

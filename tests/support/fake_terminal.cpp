@@ -4,6 +4,7 @@
 
 #include "command/keys.hpp"
 #include "core/globals.hpp"
+#include "display/display_state.hpp"
 #include "display/terminal.hpp"
 
 FakeTerminal fake;
@@ -216,6 +217,6 @@ void install_fake_terminal(int rows, int cols, bool can_scroll)
     term.reverse_video = fake_reverse_video;
     term.set_resolution = fake_set_resolution;
     term.scroll = can_scroll ? fake_scroll : nullptr;
-    eol_exists = 1;
-    reverse_exists = 1;
+    display_state.eol_exists = 1;
+    display_state.reverse_exists = 1;
 }

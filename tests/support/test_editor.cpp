@@ -1,74 +1,23 @@
 #include "support/test_editor.hpp"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "buffers/buffer.hpp"
 #include "buffers/window.hpp"
-#include "command/bindings.hpp"
-#include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "core/chars.hpp"
-#include "core/kill_buffer.hpp"
 #include "core/line.hpp"
 #include "core/line_arena.hpp"
 #include "core/undo.hpp"
+#include "display/display_state.hpp"
 #include "display/screen.hpp"
-#include "display/terminal.hpp"
-#include "edit/motion.hpp"
-#include "files/crypt.hpp"
-#include "files/lock.hpp"
-#include "files/restricted_files.hpp"
-#include "macro/value.hpp"
-#include "search/search.hpp"
+#include "editor_state.hpp"
 #include "support/fake_terminal.hpp"
-
-
-namespace {
-
-void free_all_text()
-{
-    for (Window *w = window_list; w != nullptr;) {
-        Window *next = w->next;
-        free(w);
-        w = next;
-    }
-    for (Buffer *b = buffer_list; b != nullptr;) {
-        Buffer *next = b->next;
-        for (Line *l = b->header->next; l != b->header;) {
-            Line *nl = l->next;
-            free_line_memory(l);
-            l = nl;
-        }
-        free(b->header);
-        undo_release(b);
-        free(b);
-        b = next;
-    }
-}
-
-
-}  // namespace
 
 void fresh_editor(int rows, int cols)
 {
-    free_all_text();
-    reset_core_state();
-    set_utf8_text(false);
-    kill_buffer_clear();
+    reset_editor_state();
     install_fake_terminal(rows, cols);
-    reset_keyboard_macro();
-    reset_bindings();
-    reset_screen_state();
-    reset_macro_state();
-    release_locks();
-    forget_permitted_files();
-    reset_search_state();
-    page_overlap = 0;
-    crypt_active = FALSE;
-    line_allocations_left = -1;
-    saved_window = nullptr;
-    if (virtual_screen == nullptr) screen_init();
+    if (display_state.virtual_screen == nullptr) screen_init();
     create_first_window();
     fake.clear_log();
 }
