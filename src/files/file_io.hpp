@@ -35,7 +35,6 @@ int file_read_line();                        // FILE_OK with the line in line_bu
 // which may point straight into the read-ahead block (line_buffer is then not
 // filled); they stay valid until the next read.
 int file_read_line_in_place();
-extern const char *line_text;
 int file_write_line(const char *bytes, int32_t count);  // FILE_OK, or FILE_ERROR after "Write I/O error"
 int file_close();                            // FILE_OK, or FILE_ERROR after "Error closing file"
 int file_exists(const char *file_name);      // TRUE when the file can be opened for reading

@@ -22,7 +22,6 @@
 #include "files/restricted_files.hpp"
 #include "files/unique_fd.hpp"
 
-const char *line_text = nullptr;
 
 namespace {
 
@@ -178,14 +177,14 @@ int file_read_line_in_place()
         size_t n = in.end - in.pos;
         const char *newline = static_cast<const char *>(memchr(bytes, '\n', n));
         if (newline != nullptr) {
-            line_text = bytes;
+            files_state.line_text = bytes;
             files_state.line_length = static_cast<int32_t>(newline - bytes);
             in.pos += static_cast<size_t>(files_state.line_length) + 1;
             return FILE_OK;
         }
     }
     int status = file_read_line();
-    line_text = files_state.line_buffer;
+    files_state.line_text = files_state.line_buffer;
     return status;
 }
 

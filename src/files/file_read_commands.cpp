@@ -38,7 +38,7 @@ void link_after(Line *line, Line *after)
 Line *line_from_buffer()
 {
     Line *line = allocate_file_line(files_state.line_length);
-    if (line != nullptr) memcpy(line->text, line_text, static_cast<size_t>(files_state.line_length));
+    if (line != nullptr) memcpy(line->text, files_state.line_text, static_cast<size_t>(files_state.line_length));
     return line;
 }
 

@@ -10,6 +10,7 @@ struct FilesState {
     char *line_buffer = nullptr;  // the line last read, NUL-terminated; null when none
     size_t line_capacity = 0;     // bytes allocated for line_buffer
     int32_t line_length = 0;      // bytes of the line last read, without the NUL
+    const char *line_text = nullptr;  // where those bytes are: line_buffer or the read-ahead block
     int crypt_active = 0;         // set while a CRYPT buffer's file is read or written
     int read_warning = FALSE;     // the last read_into_buffer left a warning that must not go unseen
 };

@@ -31,7 +31,7 @@ std::vector<std::string> read_lines(const std::string &path, int *last_status = 
     int s;
     while ((s = in_place ? file_read_line_in_place() : file_read_line()) == FILE_OK) {
         if (in_place) {
-            lines.emplace_back(line_text, static_cast<size_t>(files_state.line_length));
+            lines.emplace_back(files_state.line_text, static_cast<size_t>(files_state.line_length));
             continue;
         }
         EXPECT_EQ(files_state.line_buffer[files_state.line_length], '\0');
