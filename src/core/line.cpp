@@ -532,6 +532,29 @@ int insert_pieces(const std::string_view *pieces, size_t count)
     return insert_up_to_line_end(r);
 }
 
+// Every window on `line` follows it to `result` (the same line, or the one
+// that replaced it): the current window's point goes to `point`, every other
+// position on it through `adjust`. A replaced line is freed.
+template <typename Adjust>
+void follow_replaced_line(Line *line, Line *result, int32_t point, Adjust adjust)
+{
+    for (Window *w = window_list; w != nullptr; w = w->next) {
+        if (w->top_line == line) w->top_line = result;
+        if (w->dot_line == line) {
+            w->dot_line = result;
+            if (w == current_window)
+                w->dot_offset = point;
+            else
+                adjust(w->dot_offset);
+        }
+        if (w->mark_line == line) {
+            w->mark_line = result;
+            adjust(w->mark_offset);
+        }
+    }
+    if (result != line) free_line_memory(line);
+}
+
 int replace_chars(int32_t n, const char *bytes, int32_t m)
 {
     if (in_view_mode()) return refuse_in_view_mode();
@@ -568,21 +591,7 @@ int replace_chars(int32_t n, const char *bytes, int32_t m)
         else if (offset > o)
             offset = o;
     };
-    for (Window *w = window_list; w != nullptr; w = w->next) {
-        if (w->top_line == line) w->top_line = result;
-        if (w->dot_line == line) {
-            w->dot_line = result;
-            if (w == current_window)
-                w->dot_offset = o + m;
-            else
-                adjust(w->dot_offset);
-        }
-        if (w->mark_line == line) {
-            w->mark_line = result;
-            adjust(w->mark_offset);
-        }
-    }
-    if (result != line) free_line_memory(line);
+    follow_replaced_line(line, result, o + m, adjust);
     return TRUE;
 }
 
@@ -638,21 +647,7 @@ int replace_pieces(const LinePiece *pieces, size_t count)
         }
     };
     const LinePiece &last = pieces[count - 1];
-    for (Window *w = window_list; w != nullptr; w = w->next) {
-        if (w->top_line == line) w->top_line = result;
-        if (w->dot_line == line) {
-            w->dot_line = result;
-            if (w == current_window)
-                w->dot_offset = last.offset + static_cast<int32_t>(last.text.size());
-            else
-                adjust(w->dot_offset);
-        }
-        if (w->mark_line == line) {
-            w->mark_line = result;
-            adjust(w->mark_offset);
-        }
-    }
-    if (result != line) free_line_memory(line);
+    follow_replaced_line(line, result, last.offset + static_cast<int32_t>(last.text.size()), adjust);
     return TRUE;
 }
 
