@@ -1,4 +1,5 @@
 #include "e2e/captured_run.hpp"
+#include "e2e/harness.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -39,17 +40,7 @@ bool same_modes(const termios &a, const termios &b)
     env.push_back(std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin"));
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     for (const auto &[name, value] : o.env) env.push_back(name + "=" + value);
-    std::vector<char *> envp;
-    for (auto &e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string binary = o.binary.empty() ? VELMO_BINARY : o.binary;
-    std::vector<std::string> args{binary};
-    args.insert(args.end(), o.args.begin(), o.args.end());
-    std::vector<char *> argv;
-    for (auto &a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execve(binary.c_str(), argv.data(), envp.data());
-    _exit(127);
+    exec_editor_binary(o.binary, o.args, std::move(env));
 }
 
 // Reads the pipes (and the terminal) until both pipes are closed or time runs out.

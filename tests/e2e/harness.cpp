@@ -79,18 +79,7 @@ std::vector<std::string> child_environment(const SessionOptions &o, const std::s
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    std::vector<std::string> env = child_environment(o, dir);
-    std::vector<char *> envp;
-    for (auto &e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string binary = o.binary.empty() ? VELMO_BINARY : o.binary;
-    std::vector<std::string> args{binary};
-    args.insert(args.end(), o.args.begin(), o.args.end());
-    std::vector<char *> argv;
-    for (auto &a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execve(binary.c_str(), argv.data(), envp.data());
-    _exit(127);
+    exec_editor_binary(o.binary, o.args, child_environment(o, dir));
 }
 
 // The session leader on the pseudo-terminal. It starts the editor in its own
@@ -472,3 +461,19 @@ bool Session::tty_flow_control() const
 }
 
 const std::string &Session::output() const { return output_; }
+
+void exec_editor_binary(const std::string &binary_option, const std::vector<std::string> &arguments,
+                        std::vector<std::string> env)
+{
+    std::vector<char *> envp;
+    for (auto &e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string binary = binary_option.empty() ? VELMO_BINARY : binary_option;
+    std::vector<std::string> args{binary};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execve(binary.c_str(), argv.data(), envp.data());
+    _exit(127);
+}

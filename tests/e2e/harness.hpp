@@ -63,6 +63,11 @@ struct SessionOptions {
     bool utf8 = false;
 };
 
+// In a child process: runs `binary` (the built editor when empty) with the
+// arguments and exactly the environment `env`; never returns.
+[[noreturn]] void exec_editor_binary(const std::string &binary, const std::vector<std::string> &arguments,
+                                     std::vector<std::string> env);
+
 // The bytes that a key notation stands for.
 std::string key_bytes(std::string_view notation);
 
