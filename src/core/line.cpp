@@ -711,11 +711,10 @@ int delete_within_line(Line *line, int32_t o, int32_t k, int kill)
 
 }  // namespace
 
-int delete_chars(int32_t n, int kill)
+namespace {
+
+int delete_run(int32_t n, int kill)
 {
-    if (in_view_mode()) return refuse_in_view_mode();
-    if (n < 0) return FALSE;
-    UndoStepScope step;  // one step unless a larger one is open
     while (n != 0) {
         Line *line = current_window->dot_line;
         int32_t o = current_window->dot_offset;
@@ -735,6 +734,19 @@ int delete_chars(int32_t n, int kill)
         n -= k;
     }
     return TRUE;
+}
+
+}  // namespace
+
+int delete_chars(int32_t n, int kill)
+{
+    if (in_view_mode()) return refuse_in_view_mode();
+    if (n < 0) return FALSE;
+    UndoStepScope step;  // one step unless a larger one is open
+    undo_expect_removal(static_cast<size_t>(n));
+    int status = delete_run(n, kill);
+    undo_expect_removal(0);
+    return status;
 }
 
 namespace {

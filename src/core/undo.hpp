@@ -62,6 +62,15 @@ UndoSpot undo_spot(const Line *line);
 // Records, at `offset` of the spot's line, `removed` replaced by `inserted`.
 void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed, std::string_view inserted);
 
+// An insertion (with nothing removed) of at least this many bytes is not
+// copied: its text stays in the buffer until it is undone. Tests lower it.
+constexpr size_t UNDO_LAZY_INSERTION_BYTES = 4096;
+extern size_t undo_lazy_insertion_bytes;
+
+// A deletion of n bytes begins: what it removes is kept in one piece of
+// that size rather than one that grows as the pieces come.
+void undo_expect_removal(size_t n);
+
 // The current buffer is about to be changed from its read or saved state
 // (the change notice): its history, made now if need be, knows that state.
 void undo_note_unchanged(Buffer *b);

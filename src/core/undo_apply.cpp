@@ -91,6 +91,24 @@ bool apply_edit(Cursor &c, UndoPlace at, std::string_view drop, std::string_view
     return true;
 }
 
+// The n bytes of the buffer's text at `at`, each line followed by its line
+// end; false when the text is shorter.
+bool read_text(Cursor &c, UndoPlace at, size_t n, std::string *text)
+{
+    Line *line = line_at(c, at.line);
+    size_t offset = static_cast<size_t>(at.offset);
+    text->reserve(n);
+    while (text->size() < n) {
+        if (line == c.buffer->header || offset > static_cast<size_t>(line->used)) return false;
+        size_t take = std::min(static_cast<size_t>(line->used) - offset, n - text->size());
+        text->append(line->text + offset, take);
+        if (text->size() < n) *text += '\n';
+        line = line->next;
+        offset = 0;
+    }
+    return true;
+}
+
 Cursor cursor_at_point(Buffer *b)
 {
     Cursor c{b, current_window->dot_line, 0, 0};
@@ -105,7 +123,7 @@ bool within_line(std::string_view text) { return text.find('\n') == std::string_
 // before put in, so that each edit's text stays where it went.
 bool continues_run(const UndoEdit &e, const UndoEdit &next)
 {
-    return next.place.line == e.place.line && within_line(next.removed) && within_line(next.inserted) &&
+    return next.in_buffer == 0 && next.place.line == e.place.line && within_line(next.removed) && within_line(next.inserted) &&
            next.place.offset >= e.place.offset + static_cast<int32_t>(e.inserted.size());
 }
 
@@ -190,14 +208,19 @@ bool apply_run(Cursor &c, const std::vector<UndoEdit> &edits, size_t first, size
 // Long runs of edits along one line (a replace of many words on it) are
 // applied in one rebuilding of the line rather than one move of its rest
 // each.
-bool apply_step(Cursor &c, const UndoStep &step, bool backwards)
+//
+// An insertion whose text was left in the buffer is read out of it just
+// before it is undone: every later edit has been undone by then, so the
+// text is there as it was put in. The step then holds it, for redo.
+bool apply_step(Cursor &c, UndoHistory *h, UndoStep &step, bool backwards)
 {
     std::vector<UndoEdit> edits = decode_step(step);
+    std::vector<std::string> read_out;  // texts read from the buffer, by edit
     // Runs, in the order the edits were made: [start, end) pairs.
     std::vector<std::pair<size_t, size_t>> runs;
     for (size_t i = 0; i < edits.size();) {
         size_t j = i + 1;
-        if (within_line(edits[i].removed) && within_line(edits[i].inserted))
+        if (edits[i].in_buffer == 0 && within_line(edits[i].removed) && within_line(edits[i].inserted))
             while (j < edits.size() && continues_run(edits[j - 1], edits[j])) ++j;
         if (j - i < RUN_WORTH_REBUILDING) j = i + 1;
         runs.emplace_back(i, j);
@@ -205,7 +228,15 @@ bool apply_step(Cursor &c, const UndoStep &step, bool backwards)
     }
     auto apply = [&](const std::pair<size_t, size_t> &run) {
         if (run.second - run.first > 1) return apply_run(c, edits, run.first, run.second, backwards);
-        const UndoEdit &e = edits[run.first];
+        UndoEdit &e = edits[run.first];
+        if (e.in_buffer > 0) {
+            if (!backwards) return false;  // undone before, so the text is held
+            if (read_out.empty()) read_out.resize(edits.size());
+            std::string &text = read_out[run.first];
+            if (!read_text(c, e.place, e.in_buffer, &text)) return false;
+            e.inserted = text;
+            e.in_buffer = 0;
+        }
         return backwards ? apply_edit(c, e.place, e.inserted, e.removed) : apply_edit(c, e.place, e.removed, e.inserted);
     };
     if (backwards) {
@@ -214,6 +245,12 @@ bool apply_step(Cursor &c, const UndoStep &step, bool backwards)
     } else {
         for (const auto &run : runs)
             if (!apply(run)) return false;
+    }
+    if (!read_out.empty()) {
+        size_t before = step.records.size();
+        encode_step(step, edits);
+        h->bytes += step.records.size();
+        h->bytes -= before;
     }
     return true;
 }
@@ -242,8 +279,8 @@ UndoOutcome take_steps(int n, bool backwards)
             outcome = backwards && h->cut ? UNDO_CUT : UNDO_NOTHING;
             break;
         }
-        const UndoStep &step = h->steps[backwards ? h->done - 1 : h->done];
-        if (!apply_step(c, step, backwards)) {
+        UndoStep &step = h->steps[backwards ? h->done - 1 : h->done];
+        if (!apply_step(c, h, step, backwards)) {
             set_applying(false);
             undo_forget(b);
             return UNDO_BROKEN;
@@ -254,7 +291,9 @@ UndoOutcome take_steps(int n, bool backwards)
             ++h->done;
         last = &step;
     }
-    put_point(c, backwards ? last->before : last->after);
+    UndoPlace end = backwards ? last->before : last->after;
+    keep_history_bound(h);  // texts read out for redo count too
+    put_point(c, end);
     current_window->flags |= WINDOW_MOVE;
     set_applying(false);
     show_changed_state(h);

@@ -27,6 +27,9 @@ std::vector<UndoHistory *> open_histories;
 int typed_char = -1;
 const Buffer *typed_buffer = nullptr;
 
+// Bytes of the deletion under way not yet seen (undo_expect_removal).
+size_t expected_removal = 0;
+
 // Room a step takes besides its records.
 constexpr size_t STEP_OVERHEAD = sizeof(UndoStep);
 
@@ -118,7 +121,7 @@ inline bool same_bytes(const char *a, const char *b, size_t n)
 // Whether the texts are those of the last edit encoded in the step.
 bool repeats_last(const UndoStep &step, std::string_view removed, std::string_view inserted)
 {
-    if (step.records.empty() || removed.size() != step.removed_size || inserted.size() != step.inserted_size)
+    if (step.records.empty() || step.last_lazy || removed.size() != step.removed_size || inserted.size() != step.inserted_size)
         return false;
     const char *texts = step.records.data() + step.texts_at;
     return same_bytes(texts, removed.data(), removed.size()) &&
@@ -215,6 +218,16 @@ void forget_bracket_start_of(const Buffer *b)
     if (bracket_start.buffer == b) bracket_start.buffer = nullptr;
 }
 
+// Appends a removed text to the pending one; the first piece of an
+// announced deletion makes room for all of it.
+void append_removed(PendingEdit &p, std::string_view removed)
+{
+    if (expected_removal > removed.size()) p.removed.reserve(p.removed.size() + expected_removal);
+    expected_removal = 0;
+    undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;
+    p.removed.append(removed);
+}
+
 // Makes steps.back() the step of the running bracket.
 void open_step(UndoHistory *h)
 {
@@ -239,18 +252,37 @@ void open_step(UndoHistory *h)
 bool merge(UndoHistory *h, UndoPlace at, std::string_view removed, std::string_view inserted)
 {
     PendingEdit &p = h->pending;
-    if (at.line == p.end.line && at.offset == p.end.offset) {
+    bool at_end = at.line == p.end.line && at.offset == p.end.offset;
+    if (p.lazy) {
+        // Only more text put in after it keeps the text in one place.
+        if (!at_end || !removed.empty()) return false;
+        p.lazy_size += inserted.size();
+        p.end = place_after(p.end, inserted);
+        return true;
+    }
+    if (at_end) {
         own_texts(h);
         if (removed.empty() && inserted.size() == 1 && inserted[0] != '\n') {  // a typed character
             p.inserted.push_back(inserted[0]);
             ++p.end.offset;
+            ++h->bytes;
             return true;
         }
-        if (!removed.empty()) p.removed.append(removed);
+        if (removed.empty() && p.removed.empty() && p.inserted.size() + inserted.size() >= undo_lazy_insertion_bytes) {
+            // Grown large: the text is in the buffer and is no longer held.
+            h->bytes -= p.inserted.size();
+            p.lazy = true;
+            p.lazy_size = p.inserted.size() + inserted.size();
+            empty_text(p.inserted);
+            p.end = place_after(p.end, inserted);
+            return true;
+        }
+        if (!removed.empty()) append_removed(p, removed);
         if (!inserted.empty()) {
             p.inserted.append(inserted);
             p.end = place_after(p.end, inserted);
         }
+        h->bytes += removed.size() + inserted.size();
         return true;
     }
     if (inserted.empty() && (p.repeats ? h->steps.back().inserted_size == 0 : p.inserted.empty())) {
@@ -259,10 +291,28 @@ bool merge(UndoHistory *h, UndoPlace at, std::string_view removed, std::string_v
             own_texts(h);
             p.removed.insert(0, removed);
             p.place = p.end = at;
+            h->bytes += removed.size();
             return true;
         }
     }
     return false;
+}
+
+// The sizes of an edit's texts, before the texts (which the caller
+// appends): the inserted size's low bit tells that its text was left in the
+// buffer (`in_buffer` bytes of it) and is not among them.
+void append_texts(UndoStep &step, std::string_view removed, std::string_view inserted, size_t in_buffer)
+{
+    char sizes[2 * 10];
+    char *end = put_number(sizes, removed.size());
+    end = put_number(end, in_buffer > 0 ? in_buffer << 1 | 1 : inserted.size() << 1);
+    step.records.reserve(step.records.size() + static_cast<size_t>(end - sizes) + removed.size() + inserted.size());
+    step.records.append(sizes, static_cast<size_t>(end - sizes));
+    step.texts_at = step.records.size();
+    step.removed_size = removed.size();
+    step.inserted_size = inserted.size();
+    step.inserted_span = place_after({}, inserted);
+    step.last_lazy = in_buffer > 0;
 }
 
 void remove_open(UndoHistory *h)
@@ -328,24 +378,19 @@ void flush_pending(UndoHistory *h)
     size_t before = step.records.size();
     // An edit with the texts of the one before (a replacement repeated
     // along the text) stores only its place.
-    bool same = p.repeats || repeats_last(step, p.removed, p.inserted);
+    bool same = !p.lazy && (p.repeats || repeats_last(step, p.removed, p.inserted));
     append_place(step, p.place, same);
     if (!same) {
-        char sizes[2 * 10];
-        char *end = put_number(sizes, p.removed.size());
-        end = put_number(end, p.inserted.size());
-        step.records.append(sizes, static_cast<size_t>(end - sizes));
-        step.texts_at = step.records.size();
-        step.removed_size = p.removed.size();
-        step.inserted_size = p.inserted.size();
-        step.inserted_span = place_after({}, p.inserted);
-        step.records += p.removed;
-        step.records += p.inserted;
+        append_texts(step, p.removed, p.inserted, p.lazy ? p.lazy_size : 0);
+        step.records.append(p.removed);
+        step.records.append(p.inserted);
     }
     h->bytes += step.records.size() - before;
     h->bytes -= pending_bytes(p);
     p.active = false;
     p.repeats = false;
+    p.lazy = false;
+    p.lazy_size = 0;
     empty_text(p.removed);
     empty_text(p.inserted);
 }
@@ -387,20 +432,59 @@ std::vector<UndoEdit> decode_step(const UndoStep &step)
         uint64_t first = get_number(p);
         e.place.line = base.line + unzigzag(first >> 1);
         e.place.offset = static_cast<int32_t>(base.offset + unzigzag(get_number(p)));
+        size_t in_buffer = 0;
         if ((first & 1) == 0) {  // texts of its own; else those of the edit before
             size_t removed_size = get_number(p);
-            size_t inserted_size = get_number(p);
+            uint64_t inserted_field = get_number(p);
             removed = std::string_view(p, removed_size);
             p += removed_size;
-            inserted = std::string_view(p, inserted_size);
-            p += inserted_size;
+            if (inserted_field & 1) {
+                in_buffer = inserted_field >> 1;
+                inserted = {};
+            } else {
+                inserted = std::string_view(p, inserted_field >> 1);
+                p += inserted.size();
+            }
         }
         e.removed = removed;
         e.inserted = inserted;
+        e.in_buffer = in_buffer;
         base = e.place;
         edits.push_back(e);
     }
     return edits;
+}
+
+void encode_step(UndoStep &step, const std::vector<UndoEdit> &edits)
+{
+    UndoStep encoded;
+    size_t room = 0;
+    for (const UndoEdit &e : edits) room += 24 + e.removed.size() + e.inserted.size();
+    encoded.records.reserve(room);
+    const UndoEdit *last = nullptr;
+    for (const UndoEdit &e : edits) {
+        bool same = last != nullptr && e.in_buffer == 0 && last->in_buffer == 0 && e.removed == last->removed &&
+                    e.inserted == last->inserted;
+        append_place(encoded, e.place, same);
+        if (!same) {
+            append_texts(encoded, e.removed, e.inserted, e.in_buffer);
+            encoded.records.append(e.removed);
+            encoded.records.append(e.inserted);
+        }
+        last = &e;
+    }
+    step.records = std::move(encoded.records);
+    step.base = encoded.base;
+    step.texts_at = encoded.texts_at;
+    step.removed_size = encoded.removed_size;
+    step.inserted_size = encoded.inserted_size;
+    step.inserted_span = encoded.inserted_span;
+    step.last_lazy = encoded.last_lazy;
+}
+
+void keep_history_bound(UndoHistory *h)
+{
+    if (h->bytes > UNDO_LIMIT_BYTES) keep_within_limit(h);
 }
 
 void set_applying(bool on)
@@ -421,6 +505,8 @@ void show_changed_state(UndoHistory *h)
     for (Window *w = window_list; w != nullptr; w = w->next)
         if (w->buffer == b) w->flags |= WINDOW_MODE;
 }
+
+size_t undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;
 
 void undo_open_bracket()
 {
@@ -475,20 +561,23 @@ void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed,
         p.active = true;
         p.place = p.end = at;
         if (!inserted.empty()) p.end = place_after(at, inserted);
-        if (repeats_last(h->steps.back(), removed, inserted)) {
+        if (removed.empty() && inserted.size() >= undo_lazy_insertion_bytes) {
+            p.lazy = true;  // the text stays in the buffer
+            p.lazy_size = inserted.size();
+        } else if (repeats_last(h->steps.back(), removed, inserted)) {
             p.repeats = true;  // a replacement repeated along the text: nothing to copy
         } else {
-            p.removed.append(removed);
+            if (!removed.empty()) append_removed(p, removed);
             p.inserted.append(inserted);
             h->bytes += removed.size() + inserted.size();
         }
-    } else {
-        h->bytes += removed.size() + inserted.size();
     }
     if (h->bytes > UNDO_LIMIT_BYTES) keep_within_limit(h);
     // Outside any bracket every change is a step of its own.
     if (core_state.undo_bracket_depth == 0) close_all();
 }
+
+void undo_expect_removal(size_t n) { expected_removal = n; }
 
 void undo_note_unchanged(Buffer *b)
 {
@@ -577,6 +666,8 @@ size_t redo_count(const Buffer *b)
 void reset_undo_state()
 {
     applying = false;
+    expected_removal = 0;
+    undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;
     bracket_start = {};
     open_histories.clear();
     typed_char = -1;

@@ -25,6 +25,7 @@ struct UndoStep {
     size_t texts_at = 0;        // where the texts of the last encoded edit start in `records`
     size_t removed_size = 0, inserted_size = 0;  // ... and their sizes
     UndoPlace inserted_span;    // ... and the lines and the last line's length of the inserted text
+    bool last_lazy = false;     // ... whose inserted text was left in the buffer
     unsigned long serial = 0;   // the bracket the step was last open in
     bool typing = false;        // made by typed characters alone
     bool blank_last = false;    // ... and the last of them was a blank
@@ -38,6 +39,10 @@ struct PendingEdit {
     UndoPlace end;              // where `inserted` ends
     std::string removed, inserted;
     bool repeats = false;       // the texts are those of the last encoded edit and are not copied
+    // A large insertion (with nothing removed) is not copied: its text stays
+    // in the buffer, from `place` to `end`, and is read out when it is undone.
+    bool lazy = false;
+    size_t lazy_size = 0;       // ... the bytes it inserted
 };
 
 struct UndoHistory {
@@ -55,6 +60,7 @@ struct UndoHistory {
 struct UndoEdit {
     UndoPlace place;
     std::string_view removed, inserted;
+    size_t in_buffer = 0;  // the inserted text is not held: this many bytes of the buffer at `place`
 };
 
 // Encodes the pending edit into its step.
@@ -66,6 +72,11 @@ bool close_step(UndoHistory *h);
 void seal_step(UndoHistory *h);
 // The edits of a step, in the order they were made.
 std::vector<UndoEdit> decode_step(const UndoStep &step);
+// Encodes `edits` as the whole of the step's records (the texts they see
+// may lie in the records being replaced).
+void encode_step(UndoStep &step, const std::vector<UndoEdit> &edits);
+// Drops the oldest steps of h while it holds more than its bound.
+void keep_history_bound(UndoHistory *h);
 // The place after `text` put at `from`.
 UndoPlace place_after(UndoPlace from, std::string_view text);
 // Point of b in the window that would show it: the current window when it

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,8 +192,11 @@ struct Model {
 
 class RandomUndoTest : public UndoTest, public ::testing::WithParamInterface<unsigned> {};
 
+// Seeds below 100 run with the usual bound for texts left in the buffer,
+// those above with every insertion's text left there.
 TEST_P(RandomUndoTest, UndoingAndRedoingRetracesEveryState)
 {
+    if (GetParam() >= 100) undo_lazy_insertion_bytes = 1;
     RandomEditor editor(GetParam());
     set_text("one two three\n\tfour five\n\nsix seven eight nine\nten");
     set_point(2, 3);
@@ -257,6 +261,7 @@ TEST_P(RandomUndoTest, UndoingAndRedoingRetracesEveryState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomUndoTest, ::testing::Range(1u, 25u));
+INSTANTIATE_TEST_SUITE_P(InsertionsLeftInTheBuffer, RandomUndoTest, ::testing::Range(100u, 124u));
 
 // ---- Grouping into steps -----------------------------------------------------------
 
@@ -455,23 +460,95 @@ TEST_F(UndoTest, OldestStepsGoAboveTheBoundAndUndoSaysWhereItStops)
 {
     const std::string block(4 << 20, 'q');  // 4 MiB per step
     const int steps = 20;
+    std::string text;
+    for (int i = 0; i < steps; ++i) text += block + "\n";
+    set_text(text + "end");
+    current_buffer->flags &= ~BUFFER_CHANGED;
+    undo_mark_saved(current_buffer);
+    // A deletion holds what it removed: each line with its line end is a step.
     for (int i = 0; i < steps; ++i) {
-        ASSERT_EQ(insert_bytes(block.data(), static_cast<int32_t>(block.size())), TRUE);
-        ASSERT_EQ(split_line(), TRUE);
+        set_point(1, 0);
+        ASSERT_EQ(delete_chars(static_cast<int32_t>(block.size()) + 1, FALSE), TRUE);
     }
-    // Two primitives outside a command: two steps each round.
+    EXPECT_EQ(buffer_text(), "end");
     EXPECT_LE(undo_history_bytes(current_buffer), UNDO_LIMIT_BYTES + block.size());
     size_t kept = undo_count(current_buffer);
-    EXPECT_LT(kept, static_cast<size_t>(2 * steps));
+    EXPECT_LT(kept, static_cast<size_t>(steps));
     // Dropping goes an eighth below the bound, so that it comes seldom.
-    EXPECT_GE(kept, 2 * ((UNDO_LIMIT_BYTES - UNDO_LIMIT_BYTES / 8) / block.size()) - 2);
+    EXPECT_GE(kept, (UNDO_LIMIT_BYTES - UNDO_LIMIT_BYTES / 8) / block.size() - 1);
     EXPECT_EQ(undo(TRUE, static_cast<int>(kept)), TRUE);
     EXPECT_EQ(undo(FALSE, 1), FALSE);
     EXPECT_EQ(message_row(), "(No further undo information)");
     EXPECT_TRUE(current_buffer->flags & BUFFER_CHANGED);  // the unchanged state was dropped
+    EXPECT_EQ(buffer_text().size(), kept * (block.size() + 1) + 3);
     EXPECT_EQ(redo(TRUE, static_cast<int>(kept)), TRUE);
-    EXPECT_EQ(point_line_number(), steps + 1);
+    EXPECT_EQ(buffer_text(), "end");
 }
+
+// A large text, many lines of it, each starting with its number.
+std::string large_text(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += std::to_string(i) + " lorem ipsum dolor sit amet consectetur\n";
+    return text;
+}
+
+struct LargeKillCase {
+    const char *name;
+    const char *before, *after;  // around the large text
+};
+
+class LargeKillTest : public UndoTest, public ::testing::WithParamInterface<LargeKillCase> {};
+
+// A large region killed and yanked back: the yank's history holds none of
+// the text it put in, the kill's holds what it took once; both are undone
+// and redone, and undone again, to the same texts.
+TEST_P(LargeKillTest, KillAndYankAreUndoneAndRedoneWithoutHoldingTheYankedText)
+{
+    const LargeKillCase &c = GetParam();
+    const std::string big = large_text(20000);
+    const std::string whole = std::string(c.before) + big + c.after;
+    set_text(whole);
+    set_point(1, static_cast<int32_t>(strlen(c.before)));
+    undo_begin_step();
+    ASSERT_EQ(set_mark(FALSE, 1), TRUE);
+    set_point(20001, 0);
+    undo_end_step();
+    // Point at the start of the line after the text: the region is all of it
+    // but for what stood before it on the first line.
+    std::string rest = std::string(c.before) + c.after;
+    undo_begin_step();
+    ASSERT_EQ(kill_region(FALSE, 1), TRUE);
+    undo_end_step();
+    ASSERT_EQ(buffer_text(), rest);
+    size_t after_kill = undo_history_bytes(current_buffer);
+    EXPECT_GE(after_kill, big.size());
+    EXPECT_LE(after_kill, big.size() + 4096);
+    undo_begin_step();
+    ASSERT_EQ(yank(FALSE, 2), TRUE);  // twice: the text follows itself
+    undo_end_step();
+    const std::string yanked = std::string(c.before) + big + big + c.after;
+    ASSERT_EQ(buffer_text(), yanked);
+    EXPECT_LE(undo_history_bytes(current_buffer), after_kill + 4096);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(undo(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), rest);
+        ASSERT_EQ(undo(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), whole);
+        ASSERT_EQ(redo(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), rest);
+        ASSERT_EQ(redo(FALSE, 1), TRUE);
+        EXPECT_EQ(buffer_text(), yanked);
+    }
+    // Undone once, the yank holds its text for redo, and the history counts it.
+    EXPECT_GE(undo_history_bytes(current_buffer), after_kill + 2 * big.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, LargeKillTest,
+                         ::testing::Values(LargeKillCase{"AlongWholeLines", "", "tail"},
+                                           LargeKillCase{"WithinLines", "head ", "tail"},
+                                           LargeKillCase{"AtTheEnd", "head ", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The text of `lines` lines, every `every`th holding the word `word`.
 std::string many_lines(int lines, int every, const std::string &word)
