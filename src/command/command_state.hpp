@@ -15,6 +15,8 @@ struct CommandState {
     int keyboard_macro_repeat = 0;          // plays still to run, counting the current one
     KeyBinding bindings[BINDING_SLOTS]{};   // the live table; the first empty slot ends it
     int (*typeahead_probe)() = typeahead;   // the main loop's typeahead test (tests replace it)
+    bool (*abort_key_probe)() = nullptr;    // test seam: was the abort key typed ahead? null: ask the terminal
+    long long abort_look_nanoseconds = 20'000'000;  // least time between two looks for it
 };
 extern CommandState command_state;
 

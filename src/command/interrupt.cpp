@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "command/command_state.hpp"
 #include "command/keys.hpp"
 #include "command/loop.hpp"
 #include "core/globals.hpp"
@@ -31,21 +32,20 @@ bool key_look_due()
     static long long last_look = 0;
     if (++calls % CALLS_PER_CLOCK_LOOK != 0) return false;
     long long now = now_nanoseconds();
-    if (now - last_look < abort_look_nanoseconds) return false;
+    if (now - last_look < command_state.abort_look_nanoseconds) return false;
     last_look = now;
     return true;
 }
 
 }  // namespace
 
-bool (*abort_key_probe)() = take_typed_abort;
-long long abort_look_nanoseconds = 20'000'000;
 
 Interruption pending_interruption()
 {
     if (emergency_mode) return Interruption::none;
     if (hangup_pending) return Interruption::hang_up;
-    if (key_look_due() && abort_key_probe()) return Interruption::abort_key;
+    bool (*probe)() = command_state.abort_key_probe != nullptr ? command_state.abort_key_probe : take_typed_abort;
+    if (key_look_due() && probe()) return Interruption::abort_key;
     return Interruption::none;
 }
 

@@ -20,7 +20,5 @@ void act_on_interruption(Interruption what);
 // caller is to stop with ABORT (it never returns after a hang-up).
 bool interrupted();
 
-// How pending_interruption looks for the abort key typed ahead, and the
-// least time between two looks (20 ms). Tests replace them.
-extern bool (*abort_key_probe)();
-extern long long abort_look_nanoseconds;
+// How it looks for the abort key, and how often, are in command_state
+// (abort_key_probe, abort_look_nanoseconds); tests replace them.

@@ -3,7 +3,13 @@
 // allocations fail.
 #pragma once
 
+#include <cstddef>
+
 #include "core/kill_buffer.hpp"
+
+// Insertions of at least this many bytes leave their text in the buffer
+// instead of copying it into the undo history.
+constexpr size_t UNDO_LAZY_INSERTION_BYTES = 4096;
 
 // Each field starts at its start-up value.
 struct CoreState {
@@ -13,6 +19,7 @@ struct CoreState {
     long line_allocations_left = -1;  // test seam: line allocations allowed before one fails; -1 in normal use
     int undo_bracket_depth = 0;       // brackets open, one inside the other
     bool utf8_text = false;           // characters mode: the locale's character set is UTF-8
+    size_t undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;  // test seam: the size above, lowered by tests
 };
 extern CoreState core_state;
 

@@ -62,10 +62,9 @@ UndoSpot undo_spot(const Line *line);
 // Records, at `offset` of the spot's line, `removed` replaced by `inserted`.
 void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed, std::string_view inserted);
 
-// An insertion (with nothing removed) of at least this many bytes is not
-// copied: its text stays in the buffer until it is undone. Tests lower it.
-constexpr size_t UNDO_LAZY_INSERTION_BYTES = 4096;
-extern size_t undo_lazy_insertion_bytes;
+// An insertion (with nothing removed) of at least
+// core_state.undo_lazy_insertion_bytes is not copied: its text stays in the
+// buffer until it is undone.
 
 // A deletion of n bytes begins: what it removes is kept in one piece of
 // that size rather than one that grows as the pieces come.

@@ -224,7 +224,7 @@ void append_removed(PendingEdit &p, std::string_view removed)
 {
     if (expected_removal > removed.size()) p.removed.reserve(p.removed.size() + expected_removal);
     expected_removal = 0;
-    undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;
+    core_state.undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;
     p.removed.append(removed);
 }
 
@@ -268,7 +268,7 @@ bool merge(UndoHistory *h, UndoPlace at, std::string_view removed, std::string_v
             ++h->bytes;
             return true;
         }
-        if (removed.empty() && p.removed.empty() && p.inserted.size() + inserted.size() >= undo_lazy_insertion_bytes) {
+        if (removed.empty() && p.removed.empty() && p.inserted.size() + inserted.size() >= core_state.undo_lazy_insertion_bytes) {
             // Grown large: the text is in the buffer and is no longer held.
             h->bytes -= p.inserted.size();
             p.lazy = true;
@@ -506,7 +506,6 @@ void show_changed_state(UndoHistory *h)
         if (w->buffer == b) w->flags |= WINDOW_MODE;
 }
 
-size_t undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;
 
 void undo_open_bracket()
 {
@@ -561,7 +560,7 @@ void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed,
         p.active = true;
         p.place = p.end = at;
         if (!inserted.empty()) p.end = place_after(at, inserted);
-        if (removed.empty() && inserted.size() >= undo_lazy_insertion_bytes) {
+        if (removed.empty() && inserted.size() >= core_state.undo_lazy_insertion_bytes) {
             p.lazy = true;  // the text stays in the buffer
             p.lazy_size = inserted.size();
         } else if (repeats_last(h->steps.back(), removed, inserted)) {
@@ -667,7 +666,7 @@ void reset_undo_state()
 {
     applying = false;
     expected_removal = 0;
-    undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;
+    core_state.undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;
     bracket_start = {};
     open_histories.clear();
     typed_char = -1;

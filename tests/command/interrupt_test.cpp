@@ -5,6 +5,7 @@
 #include <string>
 
 #include "command/commands.hpp"
+#include "command/command_state.hpp"
 #include "command/interrupt.hpp"
 #include "edit/edit_cases.hpp"
 #include "files/file_commands.hpp"
@@ -26,18 +27,18 @@ protected:
         EditTest::SetUp();
         probes = 0;
         abort_at = 0;
-        abort_key_probe = fake_probe;
-        abort_look_nanoseconds = 0;
+        command_state.abort_key_probe = fake_probe;
+        command_state.abort_look_nanoseconds = 0;
     }
     void TearDown() override
     {
-        abort_key_probe = saved_probe;
-        abort_look_nanoseconds = saved_interval;
+        command_state.abort_key_probe = saved_probe;
+        command_state.abort_look_nanoseconds = saved_interval;
     }
 
 private:
-    bool (*saved_probe)() = abort_key_probe;
-    long long saved_interval = abort_look_nanoseconds;
+    bool (*saved_probe)() = command_state.abort_key_probe;
+    long long saved_interval = command_state.abort_look_nanoseconds;
 };
 
 std::string many_lines(int n, const char *line)

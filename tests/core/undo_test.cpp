@@ -196,7 +196,7 @@ class RandomUndoTest : public UndoTest, public ::testing::WithParamInterface<uns
 // those above with every insertion's text left there.
 TEST_P(RandomUndoTest, UndoingAndRedoingRetracesEveryState)
 {
-    if (GetParam() >= 100) undo_lazy_insertion_bytes = 1;
+    if (GetParam() >= 100) core_state.undo_lazy_insertion_bytes = 1;
     RandomEditor editor(GetParam());
     set_text("one two three\n\tfour five\n\nsix seven eight nine\nten");
     set_point(2, 3);

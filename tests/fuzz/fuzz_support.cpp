@@ -74,8 +74,8 @@ void fuzz_fresh_editor()
     fresh_editor();
     restricted = TRUE;
     command_state.typeahead_probe = no_typeahead;
-    abort_key_probe = abort_now_and_then;
-    abort_look_nanoseconds = 0;
+    command_state.abort_key_probe = abort_now_and_then;
+    command_state.abort_look_nanoseconds = 0;
     looks = 0;
 }
 
