@@ -601,8 +601,10 @@ int replace_pieces(const LinePiece *pieces, size_t count)
     if (count == 0) return TRUE;
     Line *line = current_window->dot_line;
     if (line == current_buffer->header) return FALSE;
-    // The new text, and each piece's place in the old.
-    std::string text;
+    // The new text, and each piece's place in the old. Its room is kept from
+    // call to call: a replace of many matches allocates it once.
+    static std::string text;
+    text.clear();
     text.reserve(static_cast<size_t>(line->used));
     int32_t from = 0;  // old offset copied up to
     int64_t shift = 0;  // new offset less old offset after the pieces so far

@@ -48,8 +48,8 @@ int batch_add(int32_t length, std::string_view replacement)
 int batch_flush()
 {
     if (batch.line == nullptr) return TRUE;
-    std::vector<LinePiece> pieces;
-    pieces.reserve(batch.pieces.size());
+    static std::vector<LinePiece> pieces;  // its room is kept from line to line
+    pieces.clear();
     int64_t shift = 0;  // what the pieces before have added to the line
     for (const Piece &p : batch.pieces) {
         std::string_view text(batch.texts.data() + p.text_at, p.text_size);
@@ -67,6 +67,8 @@ int batch_flush()
     }
     w->dot_line = point_line;
     w->dot_offset = point_offset;
-    batch = Batch{};
+    batch.line = nullptr;  // the texts and pieces keep their room for the next line
+    batch.texts.clear();
+    batch.pieces.clear();
     return status;
 }
