@@ -1,6 +1,8 @@
 // The definitions and start-up values of the global editor state.
 #include "core/globals.hpp"
 
+#include <cstdint>
+
 #include "core/undo.hpp"
 
 const char *const mode_names[MODE_COUNT] = {"WRAP", "CMODE", "SPELL", "EXACT", "VIEW",
@@ -118,4 +120,40 @@ char *strncpy(char *d, const char *s, int n)
     d[i] = '\0';
     return d;
 }
+}  // namespace velmo
+
+namespace {
+
+// Reads the optional blanks and sign of a number; returns where the digits
+// begin and sets `negative`.
+const char *skip_sign(const char *s, bool *negative)
+{
+    while (*s == ' ' || *s == '\t') ++s;
+    *negative = false;
+    if (*s == '-') {
+        *negative = true;
+        ++s;
+    }
+    if (*s == '+') ++s;
+    return s;
+}
+
+}  // namespace
+
+namespace velmo {
+
+// Any byte after the sign that is not a digit makes the whole value 0.
+int atoi(const char *text)
+{
+    bool negative;
+    const char *s = skip_sign(text, &negative);
+    uint32_t value = 0;
+    for (; *s != '\0'; ++s) {
+        if (*s < '0' || *s > '9') return 0;
+        value = value * 10u + static_cast<uint32_t>(*s - '0');
+    }
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+}
+
 }  // namespace velmo

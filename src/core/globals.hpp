@@ -171,4 +171,7 @@ void reset_globals();
 // then always writes one NUL; never pads. d must hold n + 1 bytes.
 namespace velmo {
 char *strncpy(char *d, const char *s, int n);
+// The decimal conversion of the macro language and of numbers typed in
+// replies: optional blanks and sign, then digits; anything else gives 0.
+int atoi(const char *text);
 }

@@ -3,7 +3,6 @@
 #include "command/prompt.hpp"
 #include "display/message.hpp"
 #include "edit/motion.hpp"
-#include "macro/value.hpp"
 
 int goto_line(int f, int n)
 {

@@ -5,42 +5,6 @@
 #include "macro/macro_state.hpp"
 #include "macro/value.hpp"
 
-namespace {
-
-// Reads the optional blanks and sign of a number; returns where the digits
-// begin and sets `negative`.
-const char *skip_sign(const char *s, bool *negative)
-{
-    while (*s == ' ' || *s == '\t') ++s;
-    *negative = false;
-    if (*s == '-') {
-        *negative = true;
-        ++s;
-    }
-    if (*s == '+') ++s;
-    return s;
-}
-
-}  // namespace
-
-namespace velmo {
-
-// Any byte after the sign that is not a digit makes the whole value 0.
-int atoi(const char *text)
-{
-    bool negative;
-    const char *s = skip_sign(text, &negative);
-    uint32_t value = 0;
-    for (; *s != '\0'; ++s) {
-        if (*s < '0' || *s > '9') return 0;
-        value = value * 10u + static_cast<uint32_t>(*s - '0');
-    }
-    if (negative) value = 0u - value;
-    return static_cast<int32_t>(value);
-}
-
-}  // namespace velmo
-
 const char *int_to_value(int i)
 {
     static char buffer[16];

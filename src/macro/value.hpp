@@ -62,9 +62,6 @@ const char *int_to_value(int i);  // static buffer
 const char *bool_to_value(int b);
 int value_to_bool(const char *s);
 int next_random();
-namespace velmo {
-int atoi(const char *text);  // the macro language's decimal conversion
-}
 
 // Copies `text` into `out` (room `size`, NUL included) with every '%'
 // doubled, so the message formatter shows it as it is; cuts what does not fit.
