@@ -66,19 +66,7 @@ TEST(SearchMagic, PatternTable)
         SCOPED_TRACE(std::string(c.pattern) + " in " + c.text + (c.reverse ? " reverse" : "") +
                      (c.exact ? " EXACT" : ""));
         fresh_search(c.text, MODE_MAGIC | (c.exact ? MODE_EXACT : 0));
-        set_search_pattern(c.pattern);
-        set_point_index(c.start);
-        int result = c.reverse ? hunt_backward(FALSE, 1) : hunt_forward(FALSE, 1);
-        if (c.found_at < 0) {
-            EXPECT_EQ(result, FALSE);
-            EXPECT_EQ(point_index(), c.start);
-            continue;
-        }
-        ASSERT_EQ(result, TRUE);
-        EXPECT_EQ(search_state.match_length, c.length);
-        EXPECT_EQ(point_index(), c.reverse ? c.found_at : c.found_at + c.length);
-        ASSERT_NE(search_state.match_text, nullptr);
-        EXPECT_EQ(std::string(search_state.match_text), std::string(c.text).substr(c.found_at, c.length));
+        expect_hunt(c.text, c.pattern, c.start, c.reverse, c.found_at, c.length);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "command/commands.hpp"
 #include "search/search.hpp"
 #include "search/search_state.hpp"
 #include "support/fake_terminal.hpp"
@@ -53,3 +54,25 @@ inline void type(const std::string &keys) { fake.queue(keys); }
 
 // The message line as the fake terminal shows it.
 inline std::string message_line() { return fake.row(fake.rows - 1); }
+
+// Hunts for `pattern` from stream index `start` in the text loaded by
+// fresh_search, and checks the match found at `found_at` (-1: none, and point
+// stays) with its length in bytes, point after it (before it when reverse)
+// and the saved match text.
+inline void expect_hunt(const std::string &text, const char *pattern, int start, bool reverse, int found_at,
+                        int length)
+{
+    set_search_pattern(pattern);
+    set_point_index(start);
+    int result = reverse ? hunt_backward(FALSE, 1) : hunt_forward(FALSE, 1);
+    if (found_at < 0) {
+        EXPECT_EQ(result, FALSE);
+        EXPECT_EQ(point_index(), start);
+        return;
+    }
+    ASSERT_EQ(result, TRUE);
+    EXPECT_EQ(search_state.match_length, length);
+    EXPECT_EQ(point_index(), reverse ? found_at : found_at + length);
+    ASSERT_NE(search_state.match_text, nullptr);
+    EXPECT_EQ(std::string(search_state.match_text), text.substr(static_cast<size_t>(found_at), length));
+}
