@@ -28,6 +28,7 @@ size_t output_used = 0;                  // bytes held in output_buffer
 char *clear_screen_string, *cursor_motion, *clear_eol, *standout_end, *standout_begin;
 char *start_string, *end_string, *scroll_region, *scroll_forward, *scroll_reverse;
 char *delete_line, *insert_line;
+bool line_feed_moves_down = false;  // the terminal's cursor-down ("do") is a line feed
 
 constexpr const char *incomplete_entry = "Incomplete termcap entry\n";
 
@@ -127,9 +128,36 @@ void tc_put_char(int c)
     output_buffer[output_used++] = static_cast<char>(c);
 }
 
-void tc_move(int row, int column) { motion(row, column); }
+// From a row to the start of the next one, carriage return and line feed cost
+// two bytes against the motion's six or more. Only where the line feed cannot
+// scroll: the scroll region is known, the row is not its bottom nor the
+// screen's, and the cursor stands on the row (not past its last column, where
+// some terminals have already wrapped).
+bool move_to_next_row_start(int row, int column)
+{
+    int from = display_state.physical_row;
+    if (!line_feed_moves_down || column != 0 || row != from + 1 || from >= term.last_row) return false;
+    if (display_state.physical_column < 0 || display_state.physical_column >= term.columns) return false;
+    if (scroll_region != nullptr && (region_rows != term.last_row || from == region_bottom)) return false;
+    term.put_char('\r');
+    term.put_char('\n');
+    return true;
+}
+
+void tc_move(int row, int column)
+{
+    if (!move_to_next_row_start(row, column)) motion(row, column);
+}
 void tc_erase_to_eol() { send(clear_eol); }
-void tc_erase_page() { send(clear_screen_string); }
+// A cleared page is also where a region not known yet is set to the whole
+// screen, so that line feeds can move the cursor from then on. "cl" homes
+// the cursor.
+void tc_erase_page()
+{
+    if (scroll_region != nullptr && region_rows != term.last_row) set_scroll_region(0, term.last_row);
+    send(clear_screen_string);
+    display_state.physical_row = display_state.physical_column = 0;
+}
 void tc_beep() { term.put_char(7); }
 
 // Standout is sent only when the terminal's state changes, so the pair that
@@ -228,6 +256,8 @@ const char *fetch_capabilities()
     if (clear_screen_string == nullptr || cursor_motion == nullptr || UP == nullptr)
         return incomplete_entry;
     display_state.eol_exists = clear_eol != nullptr;
+    char *cursor_down = fetch("do", &area);
+    line_feed_moves_down = cursor_down != nullptr && strcmp(cursor_down, "\n") == 0;
     scroll_region = fetch("cs", &area);
     scroll_forward = fetch("sf", &area);
     scroll_reverse = fetch("sr", &area);
@@ -325,7 +355,12 @@ void tc_close()
 // Puts the cursor at the start of `row` unless it is there already.
 void scroll_motion(int row)
 {
-    if (display_state.physical_row != row || display_state.physical_column != 0) motion(row, 0);
+    if (display_state.physical_row == row && display_state.physical_column == 0) return;
+    if (display_state.physical_row == row && display_state.physical_column > 0 &&
+        display_state.physical_column < term.columns)
+        term.put_char('\r');
+    else
+        motion(row, 0);
 }
 
 }  // namespace

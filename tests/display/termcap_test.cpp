@@ -224,7 +224,53 @@ TEST_F(Termcap, MoveAndEraseUseTheDescription)
     term.erase_to_eol();
     term.erase_page();
     term.beep();
-    EXPECT_EQ(sent, "\x1b[3;8H\x1b[K\x1b[H\x1b[2J\x07");
+    // The first page cleared also sets the scroll region, not known before.
+    EXPECT_EQ(sent, "\x1b[3;8H\x1b[K\0\x1b[1;"s + std::to_string(term.last_row + 1) + "r\x1b[H\x1b[2J\x07");
+    sent.clear();
+    term.erase_page();
+    EXPECT_EQ(sent, "\x1b[H\x1b[2J");
+}
+
+// Carriage return and line feed take the cursor to the start of the next row
+// only where the line feed cannot scroll and the cursor's row is sure.
+TEST_F(Termcap, LineFeedMovesDownOnlyWhereItCannotScroll)
+{
+    load("xterm");
+    auto move_from = [](int from_row, int from_column, int row, int column) {
+        display_state.physical_row = from_row;
+        display_state.physical_column = from_column;
+        sent.clear();
+        term.move(row, column);
+        return sent;
+    };
+    EXPECT_EQ(move_from(3, 10, 4, 0), "\x1b[5;1H") << "the scroll region is not known yet";
+    term.erase_page();
+    struct Case {
+        int from_row, from_column, row, column;
+        std::string expected;
+    } cases[] = {
+        {3, 10, 4, 0, "\r\n"},
+        {0, 0, 1, 0, "\r\n"},
+        {3, 10, 4, 2, "\x1b[5;3H"},             // not the start of the row
+        {3, 10, 5, 0, "\x1b[6;1H"},             // two rows down
+        {3, 10, 3, 0, "\x1b[4;1H"},             // the same row
+        {3, term.columns, 4, 0, "\x1b[5;1H"},   // past the last column: may have wrapped
+        {-1, -1, 0, 0, "\x1b[1;1H"},            // the cursor's place is not known
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(move_from(c.from_row, c.from_column, c.row, c.column), c.expected)
+            << "from " << c.from_row << "," << c.from_column << " to " << c.row << "," << c.column;
+    // At the bottom of the scroll region a line feed would scroll it.
+    term.scroll(5, 3, 5);  // region: rows 3 to 9
+    EXPECT_EQ(move_from(9, 4, 10, 0), "\x1b[11;1H");
+    EXPECT_EQ(move_from(2, 4, 3, 0), "\r\n");
+    // A scroll at the row the cursor is on returns to its start by a
+    // carriage return rather than a motion.
+    display_state.physical_row = 9;
+    display_state.physical_column = 30;
+    sent.clear();
+    term.scroll(5, 3, 5);
+    EXPECT_EQ(sent, "\r\n\n");
 }
 
 // ---- Standard input ---------------------------------------------------------

@@ -3,6 +3,8 @@
 // a terminal put back as it was when the editor leaves.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <string>
 
 #include "e2e/harness.hpp"
@@ -120,7 +122,13 @@ TEST_P(Terminals, DrawScrollSplitResizeAndLeave)
     EXPECT_TRUE(s.tty_echo());
     EXPECT_TRUE(s.tty_canonical());
     std::string last = s.output().substr(before_exit);
-    EXPECT_NE(last.find("\x1b[1;30r"), std::string::npos) << "the scroll region is the whole screen again";
+    std::string all = s.output();
+    std::smatch region;
+    std::string last_region;
+    for (auto it = all.cbegin(); std::regex_search(it, all.cend(), region, std::regex("\x1b\\[[0-9]+;[0-9]+r"));
+         it = region[0].second)
+        last_region = region.str();
+    EXPECT_EQ(last_region, "\x1b[1;30r") << "the scroll region is the whole screen again";
     std::string te = GetParam().end_string;
     if (!te.empty()) {
         size_t at = last.rfind(te);
