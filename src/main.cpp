@@ -1,7 +1,7 @@
 // Program entry: --help and --version answer at once; otherwise the editor
 // starts up and runs until a command leaves it.
-#include "command/loop.hpp"
 #include "command/usage.hpp"
+#include "startup.hpp"
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "files/file_commands.hpp"
+#include "files/file_search.hpp"
 #include "files/restricted_files.hpp"
 
 namespace {

@@ -10,6 +10,10 @@
 #include "command/bindings.hpp"
 #include "core/globals.hpp"
 
+const char *const search_directories[] = {
+    "/usr/global/lib/", "/usr/local/bin/", "/usr/local/lib/", "/usr/local/", "/usr/lib/", "", nullptr,
+};
+
 namespace {
 
 constexpr int DIRECTORY_SIZE = 4096;

@@ -9,6 +9,7 @@
 #include "command/keys.hpp"
 #include "display/message.hpp"
 #include "files/file_io.hpp"
+#include "files/file_search.hpp"
 #include "macro/command_line.hpp"
 #include "macro/value.hpp"
 #include "search/search.hpp"

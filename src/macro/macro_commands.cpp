@@ -11,6 +11,7 @@
 #include "command/prompt.hpp"
 #include "display/message.hpp"
 #include "files/file_commands.hpp"
+#include "files/file_search.hpp"
 #include "files/trusted_file.hpp"
 #include "macro/macro_run.hpp"
 #include "macro/macro_state.hpp"

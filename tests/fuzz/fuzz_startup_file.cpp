@@ -2,7 +2,7 @@
 // run as at start-up.
 #include <fstream>
 
-#include "command/loop.hpp"
+#include "startup.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "support/fake_terminal.hpp"
 

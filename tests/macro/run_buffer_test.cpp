@@ -13,6 +13,7 @@
 #include "display/message.hpp"
 #include "display/screen.hpp"
 #include "files/file_commands.hpp"
+#include "files/file_search.hpp"
 #include "files/file_io.hpp"
 #include "files/trusted_file.hpp"
 #include "macro/macro_run.hpp"

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "buffers/window.hpp"
-#include "command/loop.hpp"
 #include "core/chars.hpp"
 #include "core/line.hpp"
 #include "core/line_arena.hpp"
@@ -11,6 +10,7 @@
 #include "display/display_state.hpp"
 #include "display/screen.hpp"
 #include "editor_state.hpp"
+#include "startup.hpp"
 #include "support/fake_terminal.hpp"
 
 void fresh_editor(int rows, int cols)

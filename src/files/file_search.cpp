@@ -2,6 +2,8 @@
 // directory (when asked), the name itself, each directory of PATH, the
 // directories of the installed program, and the fixed directories, in that
 // order.
+#include "files/file_search.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +15,6 @@
 
 #include "command/bindings.hpp"
 #include "files/trusted_file.hpp"
-
-const char *const search_directories[] = {
-    "/usr/global/lib/", "/usr/local/bin/", "/usr/local/lib/", "/usr/local/", "/usr/lib/", "", nullptr,
-};
 
 namespace {
 

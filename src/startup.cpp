@@ -1,5 +1,7 @@
 // Start-up: the screen, the first buffers and window, the command line, the
 // start-up file, then the main loop.
+#include "startup.hpp"
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "display/terminal.hpp"
 #include "files/crypt.hpp"
 #include "files/file_commands.hpp"
+#include "files/file_search.hpp"
 #include "files/files_state.hpp"
 #include "files/restricted_files.hpp"
 #include "files/trusted_file.hpp"
