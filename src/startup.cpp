@@ -16,6 +16,7 @@
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "files/crypt.hpp"
+#include "files/exit_commands.hpp"
 #include "files/file_commands.hpp"
 #include "files/file_search.hpp"
 #include "files/files_state.hpp"

@@ -1,4 +1,4 @@
-// The command loop: the main loop, running keys, leaving the editor.
+// The command loop: the main loop and running keys.
 #pragma once
 
 #include <chrono>
@@ -11,22 +11,14 @@
 // the terminal; while it is set no key is read and questions answer no.
 #include "display/terminal.hpp"
 
+// Runs key c: its bound command, or, for a printable key bound to nothing,
+// typed_character_action.
 int execute_key(int c, int f, int n);
+// What a printable key bound to nothing does with its numeric argument n:
+// the editing commands register typing (edit/typing.cpp). Until then such a
+// key is refused as unbound.
+extern int (*typed_character_action)(int c, int n);
 int refuse_restricted();
-
-// Writes the text of every changed buffer to a rescue file (its own file is
-// left as it is) and exits; the path taken after a hang-up,
-// a termination signal or the end of the keyboard input. Never returns.
-void emergency_exit(int signo);
-// Leaves the editor: asks first when changed buffers exist and f is FALSE;
-// returns only when the user says no (FALSE or ABORT).
-int quit(int f, int n);
-// Installs the SIGHUP and SIGTERM handler: it records the signal for the key
-// reader (which calls on_hangup), and exits at once on a second signal.
-// on_hangup runs the emergency save; it is the terminal's hang-up action.
-void on_hangup();
-void install_emergency_signals();
-void emergency_signal(int signo);
 
 // Hook keys, executed by the program itself through the binding table.
 constexpr int HOOK_COMMAND = 0xA43;  // M-FNC, top of every main-loop pass

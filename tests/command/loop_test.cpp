@@ -24,6 +24,7 @@
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
 #include "edit/motion.hpp"
+#include "files/exit_commands.hpp"
 #include "search/search.hpp"
 #include "support/fake_terminal.hpp"
 #include "support/test_editor.hpp"

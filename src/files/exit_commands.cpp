@@ -1,4 +1,6 @@
 // Leaving the editor: exit-velmo, quick-exit and the emergency save.
+#include "files/exit_commands.hpp"
+
 #include <unistd.h>
 
 #include <csignal>
@@ -16,7 +18,6 @@
 #include "files/file_commands.hpp"
 #include "files/lock.hpp"
 #include "files/rescue_file.hpp"
-
 
 namespace {
 
