@@ -28,8 +28,9 @@ int (*get_command_name(int *status = nullptr))(int, int);
 void echo_input(const char *text);
 
 // The next argument of the executing command line, evaluated, into buffer
-// (at most size - 1 bytes); TRUE, FALSE or ABORT. Supplied by the
-// command-line interpreter.
+// (at most size - 1 bytes), as a reply in command-line mode reads it; TRUE,
+// FALSE or ABORT. The command-name and key readers and the macro language
+// read their arguments so.
 int next_command_line_token(char *buffer, int size);
 
 // ---- Echo of typed text on the message line ---------------------------------

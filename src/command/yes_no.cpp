@@ -34,6 +34,15 @@ int next_argument(const char *prompt, char *buffer, int size, int terminator)
     return command_line_reply(buffer, size);
 }
 
+int next_command_line_token(char *buffer, int size)
+{
+    int saved = command_line_mode;
+    command_line_mode = TRUE;
+    int status = next_argument("", buffer, size, char_to_key('\n'));
+    command_line_mode = saved;
+    return status;
+}
+
 int reply(const char *prompt, char *buffer, int size)
 {
     return next_argument(prompt, buffer, size, char_to_key('\n'));

@@ -83,22 +83,7 @@ const bool command_line_replies_registered = [] {
 
 int read_argument(char *buffer)
 {
-    int saved = command_line_mode;
-    command_line_mode = TRUE;
-    int status = next_argument("", buffer, TEXT_SIZE, char_to_key('\n'));
-    command_line_mode = saved;
-    return status;
-}
-
-// The next argument of the executing line for the command-name and key
-// readers, evaluated, into `buffer` of `size` bytes.
-int next_command_line_token(char *buffer, int size)
-{
-    int saved = command_line_mode;
-    command_line_mode = TRUE;
-    int status = next_argument("", buffer, size, char_to_key('\n'));
-    command_line_mode = saved;
-    return status;
+    return next_command_line_token(buffer, TEXT_SIZE);
 }
 
 namespace {
