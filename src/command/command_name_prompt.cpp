@@ -22,7 +22,7 @@ struct TypedName {
     size_t length = 0;
     PromptEcho echo;
 
-    void append(int c)
+    void add_byte(int c)
     {
         text[length++] = static_cast<char>(c);
         text[length] = '\0';
@@ -49,7 +49,7 @@ CommandFunction complete(TypedName &t)
     while (end->function != nullptr && begins_with(end->name, t.text, t.length)) ++end;
     if (end == first + 1) {
         for (const char *p = first->name + t.length; *p != '\0' && t.length < NAME_LIMIT; ++p)
-            t.append(static_cast<unsigned char>(*p));
+            t.add_byte(static_cast<unsigned char>(*p));
         return first->function;
     }
     while (t.length < NAME_LIMIT) {
@@ -57,7 +57,7 @@ CommandFunction complete(TypedName &t)
         if (c == '\0') break;
         for (const CommandEntry *e = first + 1; e < end; ++e)
             if (e->name[t.length] != c) return nullptr;
-        t.append(static_cast<unsigned char>(c));
+        t.add_byte(static_cast<unsigned char>(c));
     }
     return nullptr;
 }
@@ -95,7 +95,7 @@ CommandFunction read_command_name(int *status)
             if (function != nullptr) return function;
             continue;
         } else if (c > 0x20) {
-            if (t.length < NAME_LIMIT) t.append(c);
+            if (t.length < NAME_LIMIT) t.add_byte(c);
         } else {
             continue;  // other control characters do nothing
         }

@@ -52,7 +52,7 @@ struct Reply {
     bool completing = false;         // the previous key was a completion key
 
     // Adds one whole character (its bytes) when it fits the limit.
-    void append(std::string_view bytes)
+    void add_character(std::string_view bytes)
     {
         if (text.size() + bytes.size() > static_cast<size_t>(limit)) return;
         show_hidden(echo, text.data(), text.size());
@@ -60,10 +60,10 @@ struct Reply {
         text.append(bytes);
         echo_char_at(echo, text, offset);
     }
-    void append(int c)
+    void add_byte(int c)
     {
         char byte = static_cast<char>(c);
-        append(std::string_view(&byte, 1));
+        add_character(std::string_view(&byte, 1));
     }
     void erase_last()
     {
@@ -116,7 +116,7 @@ void append_pasted(Reply &r, std::string_view text)
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
             c = '\n';
         }
-        r.append(static_cast<unsigned char>(c));
+        r.add_byte(static_cast<unsigned char>(c));
     }
 }
 
@@ -181,9 +181,9 @@ int get_string(const char *prompt, char *buffer, int size, int terminator)
             if (key_is_unicode(key)) {
                 char bytes[4];
                 int n = encode_utf8(code_point_of_key(key), bytes);
-                r.append(std::string_view(bytes, static_cast<size_t>(n)));
+                r.add_character(std::string_view(bytes, static_cast<size_t>(n)));
             } else {
-                r.append(c & 0xFF);
+                r.add_byte(c & 0xFF);
             }
         }
         term.flush();

@@ -55,7 +55,7 @@ bool refill()
 }
 
 // Makes line_buffer hold at least `needed` bytes, doubling its size.
-bool reserve(size_t needed)
+bool reserve_line_buffer(size_t needed)
 {
     if (needed <= files_state.line_capacity) return true;
     if (needed > static_cast<size_t>(LINE_MAX_BYTES) + 1) return false;
@@ -77,7 +77,7 @@ bool take_piece(size_t *count, bool *ended)
     size_t n = in.end - in.pos;
     const char *newline = static_cast<const char *>(memchr(bytes, '\n', n));
     size_t piece = newline != nullptr ? static_cast<size_t>(newline - bytes) : n;
-    if (!reserve(*count + piece + 1)) return false;
+    if (!reserve_line_buffer(*count + piece + 1)) return false;
     memcpy(files_state.line_buffer + *count, bytes, piece);
     *count += piece;
     *ended = newline != nullptr;

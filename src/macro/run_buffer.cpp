@@ -40,7 +40,7 @@ struct Run {
     int line = 0;                     // index of the current line
 };
 
-void append(char *text, const char *piece)
+void append_piece(char *text, const char *piece)
 {
     size_t used = strlen(text);
     velmo::strncpy(text + used, piece, TEXT_SIZE - 1 - static_cast<int>(used));
@@ -50,12 +50,12 @@ void append(char *text, const char *piece)
 int trace_line(const Run &run, const char *line)
 {
     char text[TEXT_SIZE] = "<<<";
-    append(text, run.name);
-    append(text, ":");
-    append(text, int_to_value(macro_state.skip_level));
-    append(text, ":");
-    append(text, line);
-    append(text, ">>>");
+    append_piece(text, run.name);
+    append_piece(text, ":");
+    append_piece(text, int_to_value(macro_state.skip_level));
+    append_piece(text, ":");
+    append_piece(text, line);
+    append_piece(text, ">>>");
     int key = show_trace(text);
     if (key == abort_key) {
         message_force("(Macro aborted)");

@@ -19,7 +19,7 @@ namespace {
 constexpr int NAME_ROOM = USER_NAME_SIZE + 1;
 
 // Appends `piece` to `text` (room TEXT_SIZE), cutting what does not fit.
-void append(char *text, const char *piece)
+void append_piece(char *text, const char *piece)
 {
     size_t used = strlen(text);
     velmo::strncpy(text + used, piece, TEXT_SIZE - 1 - static_cast<int>(used));
@@ -39,12 +39,12 @@ int read_variable_name(char *name)
 int trace_assignment(int status, const char *name, const char *value)
 {
     char text[TEXT_SIZE] = "(((";
-    append(text, bool_to_value(status));
-    append(text, ":");
-    append(text, name);
-    append(text, ":");
-    append(text, value);
-    append(text, ")))");
+    append_piece(text, bool_to_value(status));
+    append_piece(text, ":");
+    append_piece(text, name);
+    append_piece(text, ":");
+    append_piece(text, value);
+    append_piece(text, ")))");
     if (show_trace(text) == abort_key) {
         message_force("(Macro aborted)");
         return FALSE;
