@@ -56,6 +56,11 @@ constexpr int EDITOR_VARIABLE_COUNT = 41;  // rows of the editor-variable table
 VariableRef find_variable(char *name, int size);
 int assign_variable(VariableRef ref, const char *value);
 void clear_user_variables();
+// The entry of the user variable `name`, or a free entry that takes the name;
+// -1 when the store is full.
+int user_variable_entry(const char *name);
+// Gives the user variable at `entry` a copy of `value`; FALSE when out of memory.
+int set_user_variable(int entry, const char *value);
 
 // ---- Conversions ------------------------------------------------------------------
 const char *int_to_value(int i);  // static buffer
