@@ -12,8 +12,6 @@
 
 namespace {
 
-void no_autosave() {}
-
 bool has_mode(const Buffer *b, int mode) { return (b->modes & mode) != 0; }
 
 // A space typed past the fill column in WRAP mode wraps the word first.
@@ -104,4 +102,4 @@ const bool typing_registered = [] {
 
 }  // namespace
 
-void (*autosave_action)() = no_autosave;
+void (*autosave_action)() = [] {};
