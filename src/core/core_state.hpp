@@ -20,6 +20,7 @@ struct CoreState {
     int undo_bracket_depth = 0;       // brackets open, one inside the other
     bool utf8_text = false;           // characters mode: the locale's character set is UTF-8
     size_t undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;  // test seam: the size above, lowered by tests
+    bool undo_recording = true;       // test seam: false records no change (to measure what recording costs)
 };
 extern CoreState core_state;
 

@@ -619,15 +619,8 @@ int replace_pieces(const LinePiece *pieces, size_t count)
     text.append(line->text + from, static_cast<size_t>(line->used - from));
     if (text.size() > static_cast<size_t>(LINE_MAX_BYTES)) return refuse_too_long();
     UndoStepScope step;
-    UndoSpot spot = undo_spot(line);
     mark_changed(WINDOW_EDIT);
-    shift = 0;
-    for (size_t i = 0; i < count; ++i) {
-        int64_t old_offset = pieces[i].offset - shift;
-        undo_record(spot, pieces[i].offset,
-                    std::string_view(line->text + old_offset, static_cast<size_t>(pieces[i].length)), pieces[i].text);
-        shift += static_cast<int64_t>(pieces[i].text.size()) - pieces[i].length;
-    }
+    undo_record_pieces(line, pieces, count);
     const auto used = static_cast<int32_t>(text.size());
     Line *result = line;
     if (used > line->size) {

@@ -22,6 +22,7 @@
 #include "core/globals.hpp"
 
 struct UndoHistory;
+struct LinePiece;
 
 // Above this many bytes of recorded history a buffer's oldest steps go.
 constexpr size_t UNDO_LIMIT_BYTES = size_t{64} << 20;
@@ -61,6 +62,10 @@ struct UndoSpot {
 UndoSpot undo_spot(const Line *line);
 // Records, at `offset` of the spot's line, `removed` replaced by `inserted`.
 void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed, std::string_view inserted);
+// Records the pieces of one rebuild of `line` (replace_pieces) before its
+// text changes, in their order: each piece's offset is in the new text, its
+// length in the old one.
+void undo_record_pieces(const Line *line, const LinePiece *pieces, size_t count);
 
 // An insertion (with nothing removed) of at least
 // core_state.undo_lazy_insertion_bytes is not copied: its text stays in the

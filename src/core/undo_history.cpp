@@ -46,17 +46,6 @@ char *put_number(char *out, uint64_t v)
     return out;
 }
 
-// The same, at the end of `out`: the numbers of a place mostly take a byte
-// each, so they go in one at a time.
-inline void append_number(std::string &out, uint64_t v)
-{
-    while (v >= 0x80) {
-        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
-        v >>= 7;
-    }
-    out.push_back(static_cast<char>(v));
-}
-
 // Empties a pending text, giving back the room of a large one.
 void empty_text(std::string &text)
 {
@@ -129,33 +118,51 @@ bool repeats_last(const UndoStep &step, std::string_view removed, std::string_vi
 }
 
 // The place of an edit encoded relative to the step's last one.
-inline void append_place(UndoStep &step, UndoPlace place, bool same)
+void append_place(UndoStep &step, UndoPlace place, bool same)
 {
-    append_number(step.records, zigzag(place.line - step.base.line) << 1 | (same ? 1 : 0));
-    append_number(step.records, zigzag(static_cast<int64_t>(place.offset) - step.base.offset));
+    char encoded[2 * 10];
+    char *end = put_number(encoded, zigzag(place.line - step.base.line) << 1 | (same ? 1 : 0));
+    end = put_number(end, zigzag(static_cast<int64_t>(place.offset) - step.base.offset));
+    step.records.append(encoded, static_cast<size_t>(end - encoded));
     step.base = place;
+}
+
+// The most bytes the two numbers of a place take.
+constexpr unsigned MAX_PLACE_BYTES = 2 * 10;
+
+// The staged places go to the end of the step's records.
+void unstage_places(UndoStep &step, PendingEdit &p)
+{
+    step.records.append(p.staged, p.staged_size);
+    p.staged_size = 0;
 }
 
 // A replacement with the texts of the pending one, which repeats the step's
 // last encoded edit, made elsewhere (a replacement repeated along the text):
 // the pending one is encoded by its place alone and the new one takes over.
 // False when the edit is not such a one; it may then merge into the pending.
-bool repeat_pending(UndoHistory *h, UndoPlace at, std::string_view removed, std::string_view inserted)
+inline bool repeat_pending(UndoHistory *h, UndoPlace at, std::string_view removed, std::string_view inserted)
 {
     PendingEdit &p = h->pending;
-    if (!p.active || !p.repeats || inserted.empty() || (at.line == p.end.line && at.offset == p.end.offset))
-        return false;
+    if (!p.repeats || inserted.empty() || (at.line == p.end.line && at.offset == p.end.offset)) return false;
     UndoStep &step = h->steps.back();
     if (removed.size() != step.removed_size || inserted.size() != step.inserted_size) return false;
     const char *texts = step.records.data() + step.texts_at;
     if (!same_bytes(texts, removed.data(), removed.size()) ||
         !same_bytes(texts + removed.size(), inserted.data(), inserted.size()))
         return false;
-    size_t before = step.records.size();
-    append_place(step, p.place, true);
-    h->bytes += step.records.size() - before;
+    // Everything is read before the bytes go in: a store of a byte could
+    // change any of it as far as the compiler knows.
+    const UndoPlace place = p.place, base = step.base, span = step.inserted_span;
+    if (p.staged_size + MAX_PLACE_BYTES > sizeof p.staged) unstage_places(step, p);
+    char *start = p.staged + p.staged_size;
+    char *end = put_number(start, zigzag(place.line - base.line) << 1 | 1);
+    end = put_number(end, zigzag(static_cast<int64_t>(place.offset) - base.offset));
+    const auto n = static_cast<size_t>(end - start);
+    p.staged_size += static_cast<unsigned>(n);
+    step.base = place;
+    h->bytes += n;
     p.place = at;
-    const UndoPlace &span = step.inserted_span;
     p.end = span.line == 0 ? UndoPlace{at.line, at.offset + span.offset} : UndoPlace{at.line + span.line, span.offset};
     return true;
 }
@@ -229,9 +236,8 @@ void append_removed(PendingEdit &p, std::string_view removed)
 }
 
 // Makes steps.back() the step of the running bracket.
-void open_step(UndoHistory *h)
+void open_new_step(UndoHistory *h)
 {
-    if (h->open) return;
     flush_pending(h);
     Buffer *b = h->buffer;
     UndoStep step;
@@ -244,6 +250,11 @@ void open_step(UndoHistory *h)
     h->bytes += STEP_OVERHEAD;
     h->open = true;
     open_histories.push_back(h);
+}
+
+inline void open_step(UndoHistory *h)
+{
+    if (!h->open) open_new_step(h);
 }
 
 // Merges the edit (at `at`, `removed` replaced by `inserted`) into the
@@ -375,6 +386,7 @@ void flush_pending(UndoHistory *h)
     PendingEdit &p = h->pending;
     if (!p.active) return;
     UndoStep &step = h->steps.back();
+    if (p.staged_size > 0) unstage_places(step, p);
     size_t before = step.records.size();
     // An edit with the texts of the one before (a replacement repeated
     // along the text) stores only its place.
@@ -536,7 +548,7 @@ void undo_typing(int c)
 
 UndoSpot undo_spot(const Line *line)
 {
-    if (applying || current_buffer == nullptr) return {};
+    if (applying || !core_state.undo_recording || current_buffer == nullptr) return {};
     UndoHistory *h = current_buffer->history;
     if (h == nullptr) h = history_of(current_buffer);
     open_step(h);
@@ -546,34 +558,88 @@ UndoSpot undo_spot(const Line *line)
     return spot;
 }
 
+namespace {
+
+// A new edit that neither repeats nor merges into the pending one: the
+// pending one is encoded and the new one takes its place.
+void start_pending(UndoHistory *h, UndoPlace at, std::string_view removed, std::string_view inserted)
+{
+    PendingEdit &p = h->pending;
+    flush_pending(h);  // leaves both texts empty
+    p.active = true;
+    p.place = p.end = at;
+    if (!inserted.empty()) p.end = place_after(at, inserted);
+    if (removed.empty() && inserted.size() >= core_state.undo_lazy_insertion_bytes) {
+        p.lazy = true;  // the text stays in the buffer
+        p.lazy_size = inserted.size();
+    } else if (repeats_last(h->steps.back(), removed, inserted)) {
+        p.repeats = true;  // a replacement repeated along the text: nothing to copy
+    } else {
+        if (!removed.empty()) append_removed(p, removed);
+        p.inserted.append(inserted);
+        h->bytes += removed.size() + inserted.size();
+    }
+}
+
+// An edit that does not repeat the pending one: it merges into it or
+// starts the next. Kept out of line, so that the loop over the pieces of a
+// replace stays small.
+[[gnu::noinline]] void record_other_edit(UndoHistory *h, UndoPlace at, std::string_view removed,
+                                         std::string_view inserted)
+{
+    if (removed.empty() && inserted.empty()) return;
+    if (h->pending.active && merge(h, at, removed, inserted)) return;
+    start_pending(h, at, removed, inserted);
+}
+
+// One edit of a change being recorded.
+inline void record_edit(UndoHistory *h, UndoPlace at, std::string_view removed, std::string_view inserted)
+{
+    if (!repeat_pending(h, at, removed, inserted)) record_other_edit(h, at, removed, inserted);
+}
+
+// Before the edits of a change are recorded.
+inline void begin_record(UndoHistory *h)
+{
+    if (h->done + 1 < h->steps.size()) drop_redoable(h);
+}
+
+// After them.
+inline void end_record(UndoHistory *h)
+{
+    if (h->bytes > UNDO_LIMIT_BYTES) keep_within_limit(h);
+    // Outside any bracket every change is a step of its own.
+    if (core_state.undo_bracket_depth == 0) close_all();
+}
+
+}  // namespace
+
 void undo_record(const UndoSpot &spot, int32_t offset, std::string_view removed, std::string_view inserted)
 {
     UndoHistory *h = spot.history;
     if (h == nullptr || (removed.empty() && inserted.empty())) return;
-    if (h->done + 1 < h->steps.size()) drop_redoable(h);
-    UndoPlace at{spot.line, offset};
-    PendingEdit &p = h->pending;
-    if (repeat_pending(h, at, removed, inserted)) {
-        // encoded without copying a text
-    } else if (!p.active || !merge(h, at, removed, inserted)) {
-        flush_pending(h);  // leaves both texts empty
-        p.active = true;
-        p.place = p.end = at;
-        if (!inserted.empty()) p.end = place_after(at, inserted);
-        if (removed.empty() && inserted.size() >= core_state.undo_lazy_insertion_bytes) {
-            p.lazy = true;  // the text stays in the buffer
-            p.lazy_size = inserted.size();
-        } else if (repeats_last(h->steps.back(), removed, inserted)) {
-            p.repeats = true;  // a replacement repeated along the text: nothing to copy
-        } else {
-            if (!removed.empty()) append_removed(p, removed);
-            p.inserted.append(inserted);
-            h->bytes += removed.size() + inserted.size();
-        }
+    begin_record(h);
+    record_edit(h, {spot.line, offset}, removed, inserted);
+    end_record(h);
+}
+
+void undo_record_pieces(const Line *line, const LinePiece *pieces, size_t count)
+{
+    if (applying || !core_state.undo_recording || current_buffer == nullptr) return;
+    UndoHistory *h = current_buffer->history;
+    if (h == nullptr) h = history_of(current_buffer);
+    open_step(h);
+    long number, lines;
+    edit_line_position(current_buffer, line, &number, &lines);
+    begin_record(h);
+    const char *old_text = line->text;
+    int64_t shift = 0;  // what the pieces before have added to the line
+    for (const LinePiece *piece = pieces, *end = pieces + count; piece != end; ++piece) {
+        std::string_view removed(old_text + (piece->offset - shift), static_cast<size_t>(piece->length));
+        shift += static_cast<int64_t>(piece->text.size()) - piece->length;
+        record_edit(h, {number, piece->offset}, removed, piece->text);
     }
-    if (h->bytes > UNDO_LIMIT_BYTES) keep_within_limit(h);
-    // Outside any bracket every change is a step of its own.
-    if (core_state.undo_bracket_depth == 0) close_all();
+    end_record(h);
 }
 
 void undo_expect_removal(size_t n) { expected_removal = n; }
@@ -667,6 +733,7 @@ void reset_undo_state()
     applying = false;
     expected_removal = 0;
     core_state.undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;
+    core_state.undo_recording = true;
     bracket_start = {};
     open_histories.clear();
     typed_char = -1;

@@ -43,6 +43,11 @@ struct PendingEdit {
     // in the buffer, from `place` to `end`, and is read out when it is undone.
     bool lazy = false;
     size_t lazy_size = 0;       // ... the bytes it inserted
+    // The places of the repeated edits encoded before this one, not yet at
+    // the end of the step's records: a replace of many matches writes them
+    // here, a few bytes each, and into the records a batch at a time.
+    char staged[64];
+    unsigned staged_size = 0;
 };
 
 struct UndoHistory {
