@@ -6,6 +6,10 @@
 #include "command/keys.hpp"
 #include "display/terminal.hpp"
 
+// Interruption points passed between two looks at the clock (and then,
+// when long enough has passed, at the keyboard).
+constexpr unsigned CALLS_PER_CLOCK_LOOK = 64;
+
 // Each field starts at its start-up value.
 struct CommandState {
     short keyboard_macro[MACRO_CELLS]{};    // raw characters as read from the terminal
@@ -17,6 +21,7 @@ struct CommandState {
     int (*typeahead_probe)() = typeahead;   // the main loop's typeahead test (tests replace it)
     bool (*abort_key_probe)() = nullptr;    // test seam: was the abort key typed ahead? null: ask the terminal
     long long abort_look_nanoseconds = 20'000'000;  // least time between two looks for it
+    unsigned calls_before_clock_look = CALLS_PER_CLOCK_LOOK;  // interruption points left until the next
 };
 extern CommandState command_state;
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr unsigned CALLS_PER_CLOCK_LOOK = 64;
-
 bool take_typed_abort() { return take_waiting_key(key_to_char(abort_key)) == TRUE; }
 
 long long now_nanoseconds()
@@ -25,12 +23,12 @@ long long now_nanoseconds()
     return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// True when it is time to look at the keyboard again.
+// The countdown has run out: true when it is time to look at the keyboard
+// again.
 bool key_look_due()
 {
-    static unsigned calls = 0;
     static long long last_look = 0;
-    if (++calls % CALLS_PER_CLOCK_LOOK != 0) return false;
+    command_state.calls_before_clock_look = CALLS_PER_CLOCK_LOOK;
     long long now = now_nanoseconds();
     if (now - last_look < command_state.abort_look_nanoseconds) return false;
     last_look = now;
@@ -40,10 +38,11 @@ bool key_look_due()
 }  // namespace
 
 
-Interruption pending_interruption()
+Interruption look_for_interruption()
 {
     if (emergency_mode) return Interruption::none;
     if (hangup_pending) return Interruption::hang_up;
+    // Here with no signal only when the countdown has run out.
     bool (*probe)() = command_state.abort_key_probe != nullptr ? command_state.abort_key_probe : take_typed_abort;
     if (key_look_due() && probe()) return Interruption::abort_key;
     return Interruption::none;
@@ -55,12 +54,4 @@ void act_on_interruption(Interruption what)
     if (what != Interruption::abort_key) return;
     term.beep();
     message_write("(Aborted)");
-}
-
-bool interrupted()
-{
-    Interruption what = pending_interruption();
-    if (what == Interruption::none) return false;
-    act_on_interruption(what);
-    return true;
 }
