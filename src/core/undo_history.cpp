@@ -156,9 +156,15 @@ inline bool repeat_pending(UndoHistory *h, UndoPlace at, std::string_view remove
     const UndoPlace place = p.place, base = step.base, span = step.inserted_span;
     if (p.staged_size + MAX_PLACE_BYTES > sizeof p.staged) unstage_places(step, p);
     char *start = p.staged + p.staged_size;
-    char *end = put_number(start, zigzag(place.line - base.line) << 1 | 1);
-    end = put_number(end, zigzag(static_cast<int64_t>(place.offset) - base.offset));
-    const auto n = static_cast<size_t>(end - start);
+    const uint64_t line_field = zigzag(place.line - base.line) << 1 | 1;
+    const uint64_t offset_field = zigzag(static_cast<int64_t>(place.offset) - base.offset);
+    size_t n = 2;
+    if ((line_field | offset_field) < 0x80) {  // the usual: a few lines down, a few words along
+        start[0] = static_cast<char>(line_field);
+        start[1] = static_cast<char>(offset_field);
+    } else {
+        n = static_cast<size_t>(put_number(put_number(start, line_field), offset_field) - start);
+    }
     p.staged_size += static_cast<unsigned>(n);
     step.base = place;
     h->bytes += n;

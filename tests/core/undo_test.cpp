@@ -622,6 +622,113 @@ TEST_F(UndoTest, ALongLineOfReplacementsKeepsTheOtherWindowsPlaces)
     EXPECT_EQ(other->mark_offset, at - 2 * 150 + 5);
 }
 
+// ---- Replaces whose matches do not all look alike ----------------------------------
+
+// A text of matches among words with no "z", and the same text with every
+// match replaced, built side by side.
+struct ReplaceShape {
+    std::string text, replaced;
+};
+
+// Lines far apart and near, matches near the start and far along them.
+ReplaceShape scattered(const std::vector<std::string> &forms, const std::string &replacement, unsigned seed)
+{
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    ReplaceShape s;
+    for (int line = 0; line < 3000; ++line) {
+        const bool far = pick(10) == 0;
+        std::string head(far ? 200 + pick(300) : pick(12), 'a');
+        if (line % (far ? 150 : 1 + pick(4)) != 0) {
+            s.text += head + "\n";
+            s.replaced += head + "\n";
+            continue;
+        }
+        const std::string &match = forms[pick(static_cast<int>(forms.size()))];
+        s.text += head + " " + match + " b " + match + "\n";
+        s.replaced += head + " " + replacement + " b " + replacement + "\n";
+    }
+    return s;
+}
+
+// One line of many matches between lines of one.
+ReplaceShape one_crowded_line(const std::string &replacement)
+{
+    ReplaceShape s;
+    for (int line = 0; line < 5; ++line) {
+        s.text += "head zulu tail\n";
+        s.replaced += "head " + replacement + " tail\n";
+    }
+    for (int i = 0; i < 3000; ++i) {
+        s.text += i % 3 ? "zulu " : "ab zulu ";
+        s.replaced += (i % 3 ? "" : "ab ") + replacement + " ";
+    }
+    s.text += "\nzulu";
+    s.replaced += "\n" + replacement;
+    return s;
+}
+
+struct MixedReplaceCase {
+    const char *name;
+    int modes;  // of the buffer: MAGIC, EXACT
+    const char *keys;  // pattern and replacement
+    ReplaceShape shape;
+};
+
+class MixedReplaceTest : public UndoTest, public ::testing::WithParamInterface<MixedReplaceCase> {};
+
+TEST_P(MixedReplaceTest, OneUndoGivesBackTheTextByteForByteAndRedoTheReplacedOne)
+{
+    const MixedReplaceCase &c = GetParam();
+    set_text(c.shape.text);
+    current_buffer->modes = (current_buffer->modes & ~(MODE_MAGIC | MODE_EXACT)) | c.modes;
+    fake.queue(c.keys);
+    ASSERT_EQ(replace_string(FALSE, 1), TRUE);
+    ASSERT_EQ(buffer_text(), c.shape.replaced);
+    EXPECT_EQ(undo_count(current_buffer), 1u);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(undo(FALSE, 1), TRUE);
+        ASSERT_EQ(buffer_text(), c.shape.text);
+        EXPECT_FALSE(current_buffer->flags & BUFFER_CHANGED);
+        ASSERT_EQ(redo(FALSE, 1), TRUE);
+        ASSERT_EQ(buffer_text(), c.shape.replaced);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MixedReplaceTest,
+    ::testing::Values(
+        MixedReplaceCase{"MatchesOfDifferingLengths", MODE_MAGIC | MODE_EXACT, "zu*lu\x1bQ\x1b",
+                         scattered({"zlu", "zulu", "zuuuuulu"}, "Q", 1)},
+        MixedReplaceCase{"CaseVariantsOfOneWord", 0, "zulu\x1bquux\x1b",
+                         scattered({"zulu", "ZULU", "Zulu", "zulu", "zulu"}, "quux", 2)},
+        MixedReplaceCase{"RepeatsFarApartAndFarAlong", MODE_EXACT, "zulu\x1bquux\x1b",
+                         scattered({"zulu"}, "quux", 3)},
+        MixedReplaceCase{"ReplacedByNothing", MODE_EXACT, "zulu\x1b\x1b", scattered({"zulu"}, "", 4)},
+        MixedReplaceCase{"ACrowdedLineThatGrows", MODE_EXACT, "zulu\x1bquintuple\x1b",
+                         one_crowded_line("quintuple")},
+        MixedReplaceCase{"ACrowdedLineThatShrinks", MODE_EXACT, "zulu\x1bq\x1b", one_crowded_line("q")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(UndoTest, ARepeatedReplaceAndTheEditAfterItInOneStepAreUndoneTogether)
+{
+    const ReplaceShape shape = scattered({"zulu"}, "quux", 5);
+    set_text(shape.text);
+    current_buffer->modes |= MODE_EXACT;
+    {
+        UndoStepScope step;
+        fake.queue("zulu\x1bquux\x1b");
+        ASSERT_EQ(replace_string(FALSE, 1), TRUE);
+        set_point(1, 0);
+        ASSERT_EQ(insert_text("zulu "), TRUE);
+    }
+    ASSERT_EQ(buffer_text(), "zulu " + shape.replaced);
+    ASSERT_EQ(undo(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_text(), shape.text);
+    ASSERT_EQ(redo(FALSE, 1), TRUE);
+    EXPECT_EQ(buffer_text(), "zulu " + shape.replaced);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, LargeReplaceTest,
                          ::testing::Values(LargeReplaceCase{"ManyLines", many_lines(40000, 2, "zulu"), 20000},
                                            LargeReplaceCase{"OneLongLine", one_long_line(10000), 5000}),
