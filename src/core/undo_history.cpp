@@ -607,7 +607,9 @@ inline void record_edit(UndoHistory *h, UndoPlace at, std::string_view removed, 
 // Before the edits of a change are recorded.
 inline void begin_record(UndoHistory *h)
 {
-    if (h->done + 1 < h->steps.size()) drop_redoable(h);
+    // Steps lie between the applied ones and the open one (done + 1 < size),
+    // compared as places so that no division by a step's size is needed.
+    if (h->steps.data() + h->done < &h->steps.back()) drop_redoable(h);
 }
 
 // After them.
