@@ -1,58 +1,126 @@
-// The kill buffer, and yank, which inserts it again.
+// The kill buffer's chunks.
 #include "core/kill_buffer.hpp"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/core_state.hpp"
 #include "core/globals.hpp"
 
+namespace {
+
+// A chunk this large is mapped straight from the system and advised as
+// huge-page memory, so filling it costs a fault per 2 MiB rather than per
+// 4 KiB page.
+constexpr size_t MAPPED_FROM = size_t{4} << 20;
+constexpr size_t HUGE_PAGE = size_t{2} << 20;
+
+size_t mapped_bytes(size_t size) { return (sizeof(KillChunk) + size + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
+
+KillChunk *map_chunk(size_t size)
+{
+    size_t bytes = mapped_bytes(size);
+    void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    madvise(p, bytes, MADV_HUGEPAGE);
+    auto *chunk = static_cast<KillChunk *>(p);
+    chunk->size = bytes - sizeof(KillChunk);
+    chunk->mapped = true;
+    return chunk;
+}
+
+KillChunk *allocate_chunk(size_t size)
+{
+    auto *chunk = static_cast<KillChunk *>(malloc(sizeof(KillChunk) + size));
+    if (chunk == nullptr) return nullptr;
+    chunk->size = size;
+    chunk->mapped = false;
+    return chunk;
+}
+
+void free_chunk(KillChunk *chunk)
+{
+    if (chunk->mapped)
+        munmap(chunk, sizeof(KillChunk) + chunk->size);
+    else
+        free(chunk);
+}
+
+// Links a new last chunk with room for at least n bytes: twice the room of
+// the last one, or n when that is more.
+KillChunk *add_chunk(size_t n)
+{
+    KillChunk *tail = core_state.kill_tail;
+    size_t size = tail == nullptr ? KILL_FIRST_CHUNK : std::min(tail->size * 2, KILL_LARGEST_CHUNK);
+    size = std::max(size, n);
+    KillChunk *chunk = size >= MAPPED_FROM ? map_chunk(size) : allocate_chunk(size);
+    if (chunk == nullptr) return nullptr;
+    chunk->next = nullptr;
+    chunk->used = 0;
+    if (tail == nullptr)
+        core_state.kill_head = chunk;
+    else
+        tail->next = chunk;
+    core_state.kill_tail = chunk;
+    return chunk;
+}
+
+}  // namespace
+
 void kill_buffer_clear()
 {
     while (core_state.kill_head != nullptr) {
         KillChunk *next = core_state.kill_head->next;
-        free(core_state.kill_head);
+        free_chunk(core_state.kill_head);
         core_state.kill_head = next;
     }
     core_state.kill_tail = nullptr;
-    core_state.kill_used = KILL_CHUNK_SIZE;
 }
 
 int kill_buffer_append(int byte)
 {
-    if (core_state.kill_used >= KILL_CHUNK_SIZE) {
-        auto *chunk = static_cast<KillChunk *>(malloc(sizeof(KillChunk)));
-        if (chunk == nullptr) return FALSE;
-        chunk->next = nullptr;
-        if (core_state.kill_head == nullptr)
-            core_state.kill_head = chunk;
-        else
-            core_state.kill_tail->next = chunk;
-        core_state.kill_tail = chunk;
-        core_state.kill_used = 0;
-    }
-    core_state.kill_tail->text[core_state.kill_used++] = static_cast<char>(byte);
+    KillChunk *tail = core_state.kill_tail;
+    if (tail == nullptr || tail->used == tail->size) tail = add_chunk(1);
+    if (tail == nullptr) return FALSE;
+    tail->text[tail->used++] = static_cast<char>(byte);
     return TRUE;
 }
 
 int kill_buffer_append_bytes(const char *bytes, int32_t n)
 {
-    while (n > 0) {
-        // A new chunk comes from the one-byte append, which also links it.
-        if (core_state.kill_used >= KILL_CHUNK_SIZE) {
-            if (!kill_buffer_append(static_cast<unsigned char>(*bytes))) return FALSE;
-            ++bytes;
-            --n;
-            continue;
-        }
-        int32_t room = KILL_CHUNK_SIZE - core_state.kill_used;
-        int32_t k = n < room ? n : room;
-        memcpy(core_state.kill_tail->text + core_state.kill_used, bytes, static_cast<size_t>(k));
-        core_state.kill_used += k;
+    size_t left = n > 0 ? static_cast<size_t>(n) : 0;
+    while (left > 0) {
+        KillChunk *tail = core_state.kill_tail;
+        if (tail == nullptr || tail->used == tail->size) tail = add_chunk(1);
+        if (tail == nullptr) return FALSE;
+        size_t k = std::min(left, tail->size - tail->used);
+        memcpy(tail->text + tail->used, bytes, k);
+        tail->used += k;
         bytes += k;
-        n -= k;
+        left -= k;
     }
     return TRUE;
+}
+
+char *kill_buffer_room(size_t n)
+{
+    KillChunk *tail = core_state.kill_tail;
+    if (tail == nullptr || tail->size - tail->used < n) tail = add_chunk(n);
+    if (tail == nullptr) return nullptr;
+    char *room = tail->text + tail->used;
+    tail->used += n;
+    return room;
+}
+
+std::string kill_buffer_text(size_t limit)
+{
+    std::string text;
+    for (const KillChunk *chunk = core_state.kill_head; chunk != nullptr && text.size() < limit; chunk = chunk->next)
+        text.append(kill_chunk_text(chunk).substr(0, limit - text.size()));
+    return text;
 }
 
 void kill_start()

@@ -6,6 +6,7 @@
 
 #include "core/core_state.hpp"
 #include "core/line.hpp"
+#include "core/line_ends.hpp"
 
 namespace {
 
@@ -34,6 +35,13 @@ size_t expected_removal = 0;
 constexpr size_t STEP_OVERHEAD = sizeof(UndoStep);
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
+// A removal at least this large that opens its step becomes the step's
+// records where it lies, and is written out when its step closes.
+constexpr size_t MOVED_REMOVAL_BYTES = size_t{64} << 10;
+// Room kept in front of an announced removal for the numbers that go before
+// it in the records.
+constexpr size_t RECORD_HEADROOM = 32;
 
 // Writes v in 7-bit groups, low first, the high bit marking that more follow.
 char *put_number(char *out, uint64_t v)
@@ -235,7 +243,8 @@ void forget_bracket_start_of(const Buffer *b)
 // announced deletion makes room for all of it.
 void append_removed(PendingEdit &p, std::string_view removed)
 {
-    if (expected_removal > removed.size()) p.removed.reserve(p.removed.size() + expected_removal);
+    if (expected_removal > removed.size() || expected_removal >= MOVED_REMOVAL_BYTES)
+        p.removed.reserve(p.removed.size() + expected_removal + RECORD_HEADROOM);
     expected_removal = 0;
     core_state.undo_lazy_insertion_bytes = UNDO_LAZY_INSERTION_BYTES;
     p.removed.append(removed);
@@ -332,6 +341,24 @@ void append_texts(UndoStep &step, std::string_view removed, std::string_view ins
     step.last_lazy = in_buffer > 0;
 }
 
+// The sizes of a large removal (nothing inserted) after its place, the
+// step's first record, and then its text: the text's own room (with room to
+// spare in front) becomes the records, so the text is moved, not copied.
+void take_removal(UndoStep &step, std::string &removed)
+{
+    char sizes[2 * 10];
+    char *end = put_number(sizes, removed.size());
+    end = put_number(end, 0);
+    step.records.append(sizes, static_cast<size_t>(end - sizes));
+    step.texts_at = step.records.size();
+    step.removed_size = removed.size();
+    step.inserted_size = 0;
+    step.inserted_span = {};
+    step.last_lazy = false;
+    removed.insert(0, step.records);
+    step.records.swap(removed);
+}
+
 void remove_open(UndoHistory *h)
 {
     open_histories.erase(std::remove(open_histories.begin(), open_histories.end(), h), open_histories.end());
@@ -373,7 +400,7 @@ UndoPlace place_after(UndoPlace from, std::string_view text)
     if (memchr(text.data(), '\n', text.size()) == nullptr)
         return {from.line, from.offset + static_cast<int32_t>(text.size())};
     size_t last = text.rfind('\n');
-    long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    long lines = count_line_ends(text);
     return {from.line + lines, static_cast<int32_t>(text.size() - last - 1)};
 }
 
@@ -394,17 +421,20 @@ void flush_pending(UndoHistory *h)
     UndoStep &step = h->steps.back();
     if (p.staged_size > 0) unstage_places(step, p);
     size_t before = step.records.size();
+    size_t held = pending_bytes(p);
     // An edit with the texts of the one before (a replacement repeated
     // along the text) stores only its place.
     bool same = !p.lazy && (p.repeats || repeats_last(step, p.removed, p.inserted));
     append_place(step, p.place, same);
-    if (!same) {
+    if (!same && before == 0 && p.inserted.empty() && p.removed.size() >= MOVED_REMOVAL_BYTES) {
+        take_removal(step, p.removed);
+    } else if (!same) {
         append_texts(step, p.removed, p.inserted, p.lazy ? p.lazy_size : 0);
         step.records.append(p.removed);
         step.records.append(p.inserted);
     }
     h->bytes += step.records.size() - before;
-    h->bytes -= pending_bytes(p);
+    h->bytes -= held;
     p.active = false;
     p.repeats = false;
     p.lazy = false;
@@ -426,6 +456,10 @@ bool close_step(UndoHistory *h)
     }
     step.after = point_place(h->buffer);
     h->done = h->steps.size();
+    // Nothing merges into a large removal once its step is over: it is
+    // written out now rather than at the start of the next command.
+    const PendingEdit &p = h->pending;
+    if (p.active && !p.lazy && p.inserted.empty() && p.removed.size() >= MOVED_REMOVAL_BYTES) flush_pending(h);
     return true;
 }
 

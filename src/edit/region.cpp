@@ -5,6 +5,7 @@
 #include "command/loop.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
+#include "core/line_splice.hpp"
 #include "display/message.hpp"
 #include "edit/motion.hpp"
 
@@ -71,7 +72,7 @@ int kill_region(int f, int n)
     if (current_window->dot_line != region.line) current_window->flags |= WINDOW_MOVE;
     current_window->dot_line = region.line;
     current_window->dot_offset = region.offset;
-    return delete_chars(region.size, TRUE);
+    return delete_span(region.size, TRUE);
 }
 
 int copy_region(int f, int n)

@@ -7,6 +7,7 @@
 #include "core/core_state.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
+#include "core/line_splice.hpp"
 
 namespace {
 
@@ -15,8 +16,7 @@ std::vector<std::string_view> kill_pieces()
 {
     std::vector<std::string_view> pieces;
     for (KillChunk *chunk = core_state.kill_head; chunk != nullptr; chunk = chunk->next)
-        pieces.emplace_back(chunk->text,
-                            static_cast<size_t>(chunk->next != nullptr ? KILL_CHUNK_SIZE : core_state.kill_used));
+        pieces.push_back(kill_chunk_text(chunk));
     return pieces;
 }
 
@@ -29,6 +29,6 @@ int yank(int f, int n)
     if (core_state.kill_head == nullptr) return TRUE;
     std::vector<std::string_view> pieces = kill_pieces();
     while (n-- > 0)
-        if (insert_pieces(pieces.data(), pieces.size()) != TRUE) return FALSE;
+        if (splice_pieces(pieces.data(), pieces.size()) != TRUE) return FALSE;
     return TRUE;
 }

@@ -69,11 +69,9 @@ int assign_curchar(const char *value)
 const char *read_kill()
 {
     static char text[TEXT_SIZE];
-    int n = 0;
-    for (const KillChunk *chunk = core_state.kill_head; chunk != nullptr && n < TEXT_SIZE - 1; chunk = chunk->next) {
-        int used = chunk == core_state.kill_tail ? core_state.kill_used : KILL_CHUNK_SIZE;
-        for (int i = 0; i < used && n < TEXT_SIZE - 1; ++i) text[n++] = chunk->text[i];
-    }
+    std::string head = kill_buffer_text(TEXT_SIZE - 1);
+    size_t n = head.size();
+    memcpy(text, head.data(), n);
     text[n] = '\0';
     return text;
 }

@@ -1,6 +1,9 @@
 // The kill buffer's chunks and yank.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "command/commands.hpp"
 #include "core/core_state.hpp"
 #include "core/kill_buffer.hpp"
@@ -18,25 +21,34 @@ protected:
     }
 };
 
-TEST_F(KillBufferTest, SixHundredBytesMakeThreeChunks)
+// The chunks in order: the room and the bytes used of each.
+std::string chunk_layout()
 {
-    kill_text(std::string(600, 'k'));
-    int chunks = 0;
-    for (KillChunk *c = core_state.kill_head; c != nullptr; c = c->next) ++chunks;
-    EXPECT_EQ(chunks, 3);
-    EXPECT_EQ(core_state.kill_used, 100);
+    std::string out;
+    for (const KillChunk *c = core_state.kill_head; c != nullptr; c = c->next)
+        out += std::to_string(c->used) + "/" + std::to_string(c->size) + " ";
+    return out;
+}
+
+TEST_F(KillBufferTest, ChunksDoubleAndClearFreesThem)
+{
+    kill_text(std::string(1000, 'k'));
+    EXPECT_EQ(chunk_layout(), "256/256 512/512 232/1024 ");
+    EXPECT_EQ(kill_buffer_text(), std::string(1000, 'k'));
     kill_buffer_clear();
     EXPECT_EQ(core_state.kill_head, nullptr);
-    EXPECT_EQ(core_state.kill_used, 250);
+    EXPECT_EQ(core_state.kill_tail, nullptr);
+    EXPECT_EQ(kill_buffer_text(), "");
 }
 
 // Appending a run of bytes fills the chunks as appending them one by one
 // would, wherever the last chunk stood.
 TEST_F(KillBufferTest, AppendingRunsFillsChunksInOrder)
 {
-    struct Case { int before, run, chunks, used; } cases[] = {
-        {0, 600, 3, 100}, {0, 250, 1, 250}, {0, 251, 2, 1}, {249, 1, 1, 250}, {249, 2, 2, 1},
-        {100, 1000, 5, 100}, {10, 0, 1, 10},
+    struct Case { int before, run; const char *layout; } cases[] = {
+        {0, 600, "256/256 344/512 "}, {0, 256, "256/256 "}, {0, 257, "256/256 1/512 "},
+        {255, 1, "256/256 "}, {255, 2, "256/256 1/512 "}, {100, 1000, "256/256 512/512 332/1024 "},
+        {10, 0, "10/256 "}, {0, 0, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.before << "+" << c.run);
@@ -48,14 +60,40 @@ TEST_F(KillBufferTest, AppendingRunsFillsChunksInOrder)
         for (int i = 0; i < c.run; ++i) run += static_cast<char>('0' + i % 10);
         ASSERT_EQ(kill_buffer_append_bytes(run.data(), static_cast<int32_t>(run.size())), TRUE);
         expected += run;
-        std::string held;
-        int chunks = 0;
-        for (KillChunk *k = core_state.kill_head; k != nullptr; k = k->next, ++chunks)
-            held.append(k->text, k->next != nullptr ? KILL_CHUNK_SIZE : core_state.kill_used);
-        EXPECT_EQ(chunks, c.chunks);
-        EXPECT_EQ(core_state.kill_used, c.used);
-        EXPECT_EQ(held, expected);
+        EXPECT_EQ(chunk_layout(), c.layout);
+        EXPECT_EQ(kill_buffer_text(), expected);
+        EXPECT_EQ(kill_buffer_text(5), expected.substr(0, 5));
     }
+}
+
+// Room taken in one piece comes from the last chunk when it fits there, else
+// from a new chunk of at least that size; a large one is mapped memory.
+TEST_F(KillBufferTest, RoomInOnePiece)
+{
+    struct Case { int before; size_t room; const char *layout; } cases[] = {
+        {10, 100, "110/256 "}, {200, 100, "200/256 100/512 "}, {10, 2000, "10/256 2000/2000 "},
+        {0, 300, "300/300 "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << "+" << c.room);
+        kill_buffer_clear();
+        kill_text(std::string(static_cast<size_t>(c.before), 'a'));
+        char *room = kill_buffer_room(c.room);
+        ASSERT_NE(room, nullptr);
+        memset(room, 'b', c.room);
+        EXPECT_EQ(chunk_layout(), c.layout);
+        EXPECT_EQ(kill_buffer_text(), std::string(static_cast<size_t>(c.before), 'a') + std::string(c.room, 'b'));
+        ASSERT_EQ(kill_buffer_append('c'), TRUE);  // appending goes on after it
+        EXPECT_EQ(kill_buffer_text().back(), 'c');
+    }
+    kill_buffer_clear();
+    const size_t large = size_t{5} << 20;
+    char *room = kill_buffer_room(large);
+    ASSERT_NE(room, nullptr);
+    memset(room, 'm', large);
+    EXPECT_TRUE(core_state.kill_head->mapped);
+    EXPECT_GE(core_state.kill_head->size, large);
+    EXPECT_EQ(kill_buffer_text().size(), large);
 }
 
 TEST_F(KillBufferTest, YankCounts)

@@ -149,8 +149,7 @@ TEST_F(LineTest, DeleteWithKillAppendsBytesAndLineEnds)
     set_point(1, 1);
     ASSERT_EQ(delete_chars(3, TRUE), TRUE);
     EXPECT_EQ(buffer_text(), "ad");
-    ASSERT_NE(core_state.kill_head, nullptr);
-    EXPECT_EQ(std::string(core_state.kill_head->text, core_state.kill_used), "b\nc");
+    EXPECT_EQ(kill_buffer_text(), "b\nc");
 }
 
 TEST_F(LineTest, JoinIntoANewLineWhenTheFirstHasNoRoom)

@@ -104,17 +104,17 @@ TEST_F(DeleteTest, MotionBetweenKillsStartsAFreshKill)
     EXPECT_EQ(show(), "\n|\nef");
 }
 
-TEST_F(DeleteTest, LongKillFillsChunksOf250)
+TEST_F(DeleteTest, LongKillFillsGrowingChunks)
 {
-    load("|" + std::string(600, 'x'));
+    load("|" + std::string(1000, 'x'));
     EXPECT_EQ(run(kill_to_end_of_line), TRUE);
     ASSERT_NE(core_state.kill_head, nullptr);
     ASSERT_NE(core_state.kill_head->next, nullptr);
     ASSERT_NE(core_state.kill_head->next->next, nullptr);
     EXPECT_EQ(core_state.kill_head->next->next->next, nullptr);
     EXPECT_EQ(core_state.kill_tail, core_state.kill_head->next->next);
-    EXPECT_EQ(core_state.kill_used, 100);
-    EXPECT_EQ(kill_text(), std::string(600, 'x'));
+    EXPECT_EQ(core_state.kill_tail->used, 1000 - KILL_FIRST_CHUNK - 2 * KILL_FIRST_CHUNK);
+    EXPECT_EQ(kill_text(), std::string(1000, 'x'));
     EXPECT_EQ(show(), "|");
 }
 

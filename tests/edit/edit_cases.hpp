@@ -97,13 +97,7 @@ inline int run(CommandFunction command, int f = FALSE, int n = 1)
 }
 
 // Everything in the kill buffer.
-inline std::string kill_text()
-{
-    std::string out;
-    for (const KillChunk *c = core_state.kill_head; c != nullptr; c = c->next)
-        out.append(c->text, static_cast<size_t>(c->next != nullptr ? KILL_CHUNK_SIZE : core_state.kill_used));
-    return out;
-}
+inline std::string kill_text() { return kill_buffer_text(); }
 
 // The message line as the terminal shows it.
 inline std::string message_line() { return fake.row(fake.rows - 1); }

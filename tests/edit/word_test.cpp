@@ -17,13 +17,7 @@
 
 namespace {
 
-std::string kill_text()
-{
-    std::string out;
-    for (KillChunk *chunk = core_state.kill_head; chunk != nullptr; chunk = chunk->next)
-        out.append(chunk->text, chunk->next != nullptr ? KILL_CHUNK_SIZE : core_state.kill_used);
-    return out;
-}
+std::string kill_text() { return kill_buffer_text(); }
 
 std::string message_line() { return fake.row(term.last_row); }
 
