@@ -15,6 +15,7 @@ constexpr size_t UNDO_LAZY_INSERTION_BYTES = 4096;
 struct CoreState {
     KillChunk *kill_head = nullptr;   // first chunk; null when the kill buffer is empty
     KillChunk *kill_tail = nullptr;   // last chunk, the one being filled
+    KillLines kill_lines;             // whole killed lines kept for the next yank
     long line_allocations_left = -1;  // test seam: line allocations allowed before one fails; -1 in normal use
     int undo_bracket_depth = 0;       // brackets open, one inside the other
     bool utf8_text = false;           // characters mode: the locale's character set is UTF-8

@@ -9,6 +9,7 @@
 
 #include "core/core_state.hpp"
 #include "core/globals.hpp"
+#include "core/line_arena.hpp"
 
 namespace {
 
@@ -68,10 +69,56 @@ KillChunk *add_chunk(size_t n)
     return chunk;
 }
 
+// Frees the chain from `first` up to (not including) `stop`.
+void free_chain(Line *first, Line *stop)
+{
+    while (first != stop) {
+        Line *next = first->next;
+        free_line_memory(first);
+        first = next;
+    }
+}
+
+void drop_kept_lines()
+{
+    KillLines &kept = core_state.kill_lines;
+    if (kept.first != nullptr) free_chain(kept.first, kept.last->next);
+    kept = KillLines{};
+}
+
 }  // namespace
+
+void kill_buffer_keep_lines(Line *first, Line *last, const char *text, size_t bytes)
+{
+    drop_kept_lines();
+    core_state.kill_lines = {first, last, text, bytes};
+}
+
+bool kill_buffer_take_lines(const char *at, Line **first, Line **last, size_t *bytes)
+{
+    KillLines &kept = core_state.kill_lines;
+    auto offset = reinterpret_cast<uintptr_t>(at) - reinterpret_cast<uintptr_t>(kept.text);
+    if (kept.first == nullptr || offset >= kept.bytes) return false;
+    // Mostly `at` is the start of the first or the second line.
+    Line *line = kept.first;
+    size_t skipped = 0;
+    while (skipped < offset && line != kept.last) {
+        skipped += static_cast<size_t>(line->used) + 1;
+        line = line->next;
+    }
+    if (skipped != offset) return false;  // not at the start of a line
+    free_chain(kept.first, line);
+    *first = line;
+    *last = kept.last;
+    *bytes = kept.bytes - skipped;
+    line->prev = nullptr;
+    kept = KillLines{};
+    return true;
+}
 
 void kill_buffer_clear()
 {
+    drop_kept_lines();
     while (core_state.kill_head != nullptr) {
         KillChunk *next = core_state.kill_head->next;
         free_chunk(core_state.kill_head);

@@ -12,6 +12,19 @@
 constexpr size_t KILL_FIRST_CHUNK = 256;          // room of the first chunk
 constexpr size_t KILL_LARGEST_CHUNK = size_t{64} << 20;  // chunks stop doubling here
 
+struct Line;
+
+// The lines a kill of whole lines took out of a buffer, kept rather than
+// freed: their texts, each followed by a line end, are the `bytes` bytes at
+// `text` in the kill buffer. The next yank links them in instead of making
+// new lines.
+struct KillLines {
+    Line *first = nullptr;  // chained by their links; null when none are kept
+    Line *last = nullptr;
+    const char *text = nullptr;
+    size_t bytes = 0;
+};
+
 struct KillChunk {
     KillChunk *next;  // next chunk; null for the last
     size_t size;      // room for text
@@ -33,6 +46,14 @@ char *kill_buffer_room(size_t n);
 inline std::string_view kill_chunk_text(const KillChunk *chunk) { return {chunk->text, chunk->used}; }
 // The first `limit` bytes of the kill buffer (all of it by default).
 std::string kill_buffer_text(size_t limit = SIZE_MAX);
+// Keeps the chain first..last (unlinked from any buffer) as the lines of
+// the `bytes` bytes at `text`, just appended to the kill buffer; lines kept
+// before are freed.
+void kill_buffer_keep_lines(Line *first, Line *last, const char *text, size_t bytes);
+// Hands over the kept lines from the one whose text starts at `at` on, when
+// `at` is the start of one of them; those before it are freed. *bytes gets
+// the size of their text. False when none is kept there.
+bool kill_buffer_take_lines(const char *at, Line **first, Line **last, size_t *bytes);
 // Starts a kill: clears the kill buffer unless the previous command killed,
 // and marks this command as a killing one.
 void kill_start();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_state.hpp"
 #include "core/globals.hpp"
 #include "core/kill_buffer.hpp"
 #include "core/line.hpp"
@@ -169,15 +170,43 @@ Line *join_span_ends(const Span &s, Line **first_gone, Line **last_gone)
     return joined;
 }
 
-void free_lines(Line *first, Line *last)
+// The lines the span covers whole, line end included: those a kill keeps
+// for the next yank, with where their text starts in the span's. Null
+// `first` when there are none.
+struct WholeLines {
+    Line *first = nullptr;
+    Line *last = nullptr;
+    size_t from = 0;
+};
+
+WholeLines whole_lines_of(const Span &s)
+{
+    const Line *header = current_buffer->header;
+    Line *first = s.offset == 0 ? s.first : s.first->next;
+    Line *last = s.last == header ? header->prev : s.last->prev;
+    if (first == s.last) return {};
+    return {first, last, s.offset == 0 ? 0 : static_cast<size_t>(s.first->used - s.offset) + 1};
+}
+
+// Unlinks the lines first..last from their ring and frees them, but for
+// the run `kept` among them (none when its first is null), which is left as
+// a chain of its own.
+void unlink_lines(Line *first, Line *last, const WholeLines &kept)
 {
     forget_line_positions();
     first->prev->next = last->next;
     last->next->prev = first->prev;
     for (Line *line = first;;) {
         Line *next = line->next;
-        free_line_memory(line);
-        if (line == last) break;
+        if (line == kept.first) {
+            next = kept.last->next;
+            kept.first->prev = nullptr;
+            kept.last->next = nullptr;
+            if (kept.last == last) break;
+        } else {
+            free_line_memory(line);
+            if (line == last) break;
+        }
         line = next;
     }
 }
@@ -197,6 +226,8 @@ int delete_lines(const Span &s, int kill)
         text = removed.data();
     }
     copy_span(s, text);
+    // Taken before the ends are joined, which may change the first line.
+    WholeLines whole = kill ? whole_lines_of(s) : WholeLines{};
     UndoSpot spot = undo_spot(s.first);
     mark_changed(WINDOW_EDIT | WINDOW_HARD | WINDOW_KILLS);
     WindowLines lines = window_lines_in(s);
@@ -211,7 +242,12 @@ int delete_lines(const Span &s, int kill)
         move_place(lines, s, kept, w->dot_line, w->dot_offset);
         move_place(lines, s, kept, w->mark_line, w->mark_offset);
     }
-    free_lines(first_gone, last_gone);
+    unlink_lines(first_gone, last_gone, whole);
+    if (whole.first != nullptr) {
+        size_t back = s.last == current_buffer->header ? 0 : static_cast<size_t>(s.last_offset);
+        kill_buffer_keep_lines(whole.first, whole.last, text + whole.from,
+                               static_cast<size_t>(s.bytes) - whole.from - back);
+    }
     return TRUE;
 }
 
@@ -298,7 +334,40 @@ struct LineChain {
         bytes += n + 1;
         return true;
     }
+
+    // The chain first..last of lines holding `n` bytes, added at the end.
+    void add_chain(Line *head, Line *tail, size_t n)
+    {
+        head->prev = last;
+        if (last != nullptr)
+            last->next = head;
+        else
+            first = head;
+        last = tail;
+        for (Line *line = head; first_with_text == nullptr; line = line->next) {
+            if (line->used > 0) first_with_text = line;
+            if (line == tail) break;
+        }
+        ++count;
+        bytes += n;
+    }
 };
+
+// Links in the lines a kill kept when the text from `from` on is theirs
+// (and ends by `end`); returns the bytes they hold, 0 when none are taken.
+size_t take_kept_lines(const char *from, const char *end, LineChain &chain)
+{
+    const KillLines &kept = core_state.kill_lines;
+    if (kept.first == nullptr) return 0;
+    // Addresses compared as numbers: the kept text may lie in another chunk.
+    auto at = reinterpret_cast<uintptr_t>(from), start = reinterpret_cast<uintptr_t>(kept.text);
+    if (at < start || start + kept.bytes > reinterpret_cast<uintptr_t>(end)) return 0;
+    Line *head, *tail;
+    size_t n;
+    if (!kill_buffer_take_lines(from, &head, &tail, &n)) return 0;
+    chain.add_chain(head, tail, n);
+    return n;
+}
 
 // Makes a line for each line end from `p` on; leaves `p` after the last line
 // end. A line that runs across pieces is gathered first.
@@ -311,6 +380,14 @@ bool make_lines(const Pieces &text, PiecePlace &p, LineChain &chain)
         const char *from = s.data();
         const char *end = from + s.size();
         for (;;) {
+            if (gathered.empty()) {
+                size_t taken = take_kept_lines(from, end, chain);
+                if (taken > 0) {
+                    from += taken;
+                    after_last = {p.piece, p.at + static_cast<size_t>(from - s.data())};
+                    continue;
+                }
+            }
             const auto *line_end = static_cast<const char *>(memchr(from, '\n', static_cast<size_t>(end - from)));
             if (line_end == nullptr) break;
             bool made;
