@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-constexpr size_t KILL_FIRST_CHUNK = 256;          // room of the first chunk
+constexpr size_t KILL_FIRST_CHUNK = 256;                 // room of the first chunk
 constexpr size_t KILL_LARGEST_CHUNK = size_t{64} << 20;  // chunks stop doubling here
 
 struct Line;
