@@ -27,16 +27,7 @@ constexpr char HEX[] = "0123456789ABCDEF";
 
 unsigned char byte_of(std::string_view text, int32_t offset) { return static_cast<unsigned char>(text[offset]); }
 
-bool is_c0_control(int32_t c) { return c < 0x20 || c == 0x7F; }
 bool is_c1_control(int32_t c) { return c >= 0x80 && c <= 0x9F; }
-
-CharInfo byte_info(int c)
-{
-    if (c == '\t') return {1, c, 0, CHAR_TAB};
-    if (is_c0_control(c)) return {1, c, 2, CHAR_CONTROL};
-    if (is_c1_control(c)) return {1, c, 4, CHAR_C1};
-    return {1, c, 1, CHAR_PLAIN};
-}
 
 [[gnu::noinline]] int32_t decode_by_library(std::string_view text, int32_t offset, int32_t *length)
 {
@@ -158,7 +149,7 @@ CharInfo cluster_info(std::string_view text, int32_t offset)
 {
     int c = byte_of(text, offset);
     if (c < 0x80) {
-        CharInfo info = byte_info(c);
+        CharInfo info = byte_char_info(c);
         info.length = cluster_end(text, offset, c, 1) - offset;
         return info;
     }
@@ -198,9 +189,10 @@ int code_point_width(int32_t code) { return code < 0 ? 0 : code_width(code); }
 
 bool shown_after_space(int32_t code) { return core_state.utf8_text && zero_width_base(code); }
 
-int32_t plain_ascii_run(std::string_view text, int32_t offset)
+int32_t plain_ascii_run(std::string_view text, int32_t offset, int32_t limit)
 {
-    auto end = static_cast<int32_t>(text.size());
+    const auto size = static_cast<int32_t>(text.size());
+    const int32_t end = limit < size - offset ? offset + limit : size;
     const char *bytes = text.data();
     int32_t at = offset;
     // Eight bytes at a time while none is below 0x20, 0x7F or above.
@@ -220,18 +212,18 @@ int32_t plain_ascii_run(std::string_view text, int32_t offset)
         ++at;
     }
     // Under UTF-8 the last one may be the base of a cluster that goes on.
-    if (core_state.utf8_text && at > offset && at < end && static_cast<unsigned char>(bytes[at]) >= 0x80) --at;
+    if (core_state.utf8_text && at > offset && at < size && static_cast<unsigned char>(bytes[at]) >= 0x80) --at;
     return at - offset;
 }
 
-CharInfo char_at(std::string_view text, int32_t offset)
+CharInfo char_at_decoded(std::string_view text, int32_t offset)
 {
     if (offset < 0 || offset >= static_cast<int32_t>(text.size())) return {0, -1, 0, CHAR_PLAIN};
-    if (!core_state.utf8_text) return byte_info(byte_of(text, offset));
+    if (!core_state.utf8_text) return byte_char_info(byte_of(text, offset));
     return cluster_info(text, offset);
 }
 
-int32_t next_char_offset(std::string_view text, int32_t offset)
+int32_t next_char_offset_decoded(std::string_view text, int32_t offset)
 {
     auto end = static_cast<int32_t>(text.size());
     if (offset >= end) return end;
@@ -240,7 +232,7 @@ int32_t next_char_offset(std::string_view text, int32_t offset)
     return offset + cluster_info(text, offset).length;
 }
 
-int32_t previous_char_offset(std::string_view text, int32_t offset)
+int32_t previous_char_offset_decoded(std::string_view text, int32_t offset)
 {
     if (offset <= 0) return 0;
     auto end = static_cast<int32_t>(text.size());
@@ -263,19 +255,26 @@ int32_t previous_char_offset(std::string_view text, int32_t offset)
     return previous;
 }
 
-int column_after(std::string_view text, int32_t offset, int column)
+int column_after_decoded(std::string_view text, int32_t offset, int column)
 {
     CharInfo info = char_at(text, offset);
     if (info.kind == CHAR_TAB) return (column | tab_mask) + 1;
     return column + info.width;
 }
 
-int text_columns(std::string_view text)
+int text_columns(std::string_view text, int column)
 {
-    int column = 0;
     auto end = static_cast<int32_t>(text.size());
-    for (int32_t offset = 0; offset < end; offset = next_char_offset(text, offset))
+    for (int32_t offset = 0; offset < end;) {
+        int32_t run = plain_ascii_run(text, offset);
+        if (run > 0) {
+            column += run;
+            offset += run;
+            continue;
+        }
         column = column_after(text, offset, column);
+        offset = next_char_offset(text, offset);
+    }
     return column;
 }
 
@@ -285,6 +284,14 @@ int32_t offset_at_column(std::string_view text, int column)
     auto end = static_cast<int32_t>(text.size());
     int32_t offset = 0;
     while (offset < end) {
+        // Each character of a run of plain ASCII ends one column further on.
+        int32_t run = plain_ascii_run(text, offset, column - reached + 1);
+        if (run > 0) {
+            if (reached + run > column) return offset + (column - reached);
+            reached += run;
+            offset += run;
+            continue;
+        }
         int after = column_after(text, offset, reached);
         if (after > column) break;
         reached = after;

@@ -46,9 +46,24 @@ void set_utf8_text(bool on);
 
 // ---- One character ----------------------------------------------------------
 
-// The number of bytes from `offset` on that are each a whole printable
-// ASCII character (see plain_ascii_at): a quick way over plain text.
-int32_t plain_ascii_run(std::string_view text, int32_t offset);
+// The number of bytes from `offset` on, `limit` at most, that are each a
+// whole printable ASCII character (see plain_ascii_at): a quick way over
+// plain text, eight bytes at a time.
+int32_t plain_ascii_run(std::string_view text, int32_t offset, int32_t limit = INT32_MAX);
+
+// TRUE when the character at `offset` (within the text) is that one byte
+// and is answered as in bytes mode: always in bytes mode, and in
+// characters mode for an ASCII byte not followed by a byte from 0x80 up.
+// Only a byte from 0x80 up can start a mark or joiner that would join it,
+// so two ASCII bytes in a row are two characters whatever comes after:
+// this is the quick test for the common case before any decoding.
+inline bool single_byte_at(std::string_view text, int32_t offset)
+{
+    if (!core_state.utf8_text) return true;
+    auto next = static_cast<size_t>(offset) + 1;
+    return static_cast<unsigned char>(text[static_cast<size_t>(offset)]) < 0x80 &&
+           (next >= text.size() || static_cast<unsigned char>(text[next]) < 0x80);
+}
 
 // TRUE when the byte at `offset` is a printable ASCII character (0x20-0x7E)
 // that is a whole character by itself: one byte, one column, shown as it is.
@@ -84,27 +99,66 @@ struct CharInfo {
     CharKind kind;
 };
 
+// What one byte is in bytes mode (and an ASCII byte in characters mode).
+constexpr CharInfo byte_char_info(int c)
+{
+    if (c == '\t') return {1, c, 0, CHAR_TAB};
+    if (c < 0x20 || c == 0x7F) return {1, c, 2, CHAR_CONTROL};
+    if (c >= 0x80 && c <= 0x9F) return {1, c, 4, CHAR_C1};
+    return {1, c, 1, CHAR_PLAIN};
+}
+
+// The general answers behind the quick ones below (clusters, invalid
+// bytes, the ends of the text).
+CharInfo char_at_decoded(std::string_view text, int32_t offset);
+int32_t next_char_offset_decoded(std::string_view text, int32_t offset);
+int32_t previous_char_offset_decoded(std::string_view text, int32_t offset);
+int column_after_decoded(std::string_view text, int32_t offset, int column);
+
 // The character that starts at `offset` (which must be a character
 // boundary to give a meaningful answer; in characters mode a stray
 // continuation byte in the middle of a character is answered as invalid).
 // At or past the end of the text: length 0, code -1, width 0.
-CharInfo char_at(std::string_view text, int32_t offset);
+inline CharInfo char_at(std::string_view text, int32_t offset)
+{
+    if (offset >= 0 && static_cast<size_t>(offset) < text.size() && single_byte_at(text, offset))
+        return byte_char_info(static_cast<unsigned char>(text[static_cast<size_t>(offset)]));
+    return char_at_decoded(text, offset);
+}
 
 // Character boundaries: the offset just after the character at `offset`
 // (never past the end), and the start of the character that ends at
-// `offset` (0 at the start). In bytes mode offset + 1 and offset - 1.
-int32_t next_char_offset(std::string_view text, int32_t offset);
-int32_t previous_char_offset(std::string_view text, int32_t offset);
+// `offset` (0 at the start). In bytes mode offset + 1 and offset - 1. An
+// ASCII byte always starts a character of its own, so stepping back over
+// one needs no search.
+inline int32_t next_char_offset(std::string_view text, int32_t offset)
+{
+    if (offset >= 0 && static_cast<size_t>(offset) < text.size() && single_byte_at(text, offset)) return offset + 1;
+    return next_char_offset_decoded(text, offset);
+}
+inline int32_t previous_char_offset(std::string_view text, int32_t offset)
+{
+    if (offset > 0 && static_cast<size_t>(offset) <= text.size() &&
+        (!core_state.utf8_text || static_cast<unsigned char>(text[static_cast<size_t>(offset) - 1]) < 0x80))
+        return offset - 1;
+    return previous_char_offset_decoded(text, offset);
+}
 
 // The column reached after showing the character at `offset` from
 // `column`: a tab goes to (column OR tab_mask) + 1, anything else adds its
 // width.
-int column_after(std::string_view text, int32_t offset, int column);
+inline int column_after(std::string_view text, int32_t offset, int column)
+{
+    if (offset >= 0 && static_cast<size_t>(offset) < text.size() && plain_ascii_at(text, offset)) return column + 1;
+    return column_after_decoded(text, offset, column);
+}
 
-// The column reached after showing all of `text` from column 0, and the
-// offset of the first character that would end past `column` (the end of
-// the text when none does): display column to byte offset and back.
-int text_columns(std::string_view text);
+// The column reached after showing all of `text` from `column` (0 by
+// default), and the offset of the first character that would end past
+// `column` when the text is shown from column 0 (the end of the text when
+// none does): display column to byte offset and back. Runs of plain ASCII
+// are measured in bulk.
+int text_columns(std::string_view text, int column = 0);
 int32_t offset_at_column(std::string_view text, int column);
 
 // How the character at `offset` is shown: the bytes to send to the

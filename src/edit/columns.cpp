@@ -19,11 +19,19 @@ int current_column(int leading_only)
 {
     std::string_view text = line_view(current_window->dot_line);
     const int32_t point = current_window->dot_offset;
+    const std::string_view before = text.substr(0, static_cast<size_t>(point));
     int column = 0;
-    for (int32_t i = 0; i < point; i = next_char_offset(text, i)) {
+    for (int32_t i = 0; i < point;) {
+        int32_t run = leading_only ? 0 : plain_ascii_run(before, i);
+        if (run > 0) {  // one column a character
+            column += run;
+            i += run;
+            continue;
+        }
         int c = static_cast<unsigned char>(text[i]);
         if (leading_only && c != ' ' && c != '\t') break;
         column = column_after(text, i, column);
+        i = next_char_offset(text, i);
     }
     return column;
 }
@@ -35,6 +43,12 @@ int set_column(int column)
     int reached = 0;
     int32_t offset = 0;
     while (reached < column && offset < end) {
+        int32_t run = plain_ascii_run(text, offset, column - reached);
+        if (run > 0) {  // one column a character
+            reached += run;
+            offset += run;
+            continue;
+        }
         reached = column_after(text, offset, reached);
         offset = next_char_offset(text, offset);
     }

@@ -1,6 +1,7 @@
 // The character module in bytes mode and in characters (UTF-8) mode.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,7 @@ TEST_F(CharsTest, PlainAsciiRunsStopBeforeAnythingElse)
         bool utf8;
         std::string text;
         int32_t offset, run;
+        int32_t limit = INT32_MAX;
     } cases[] = {
         {false, "", 0, 0},
         {false, long_text, 0, 40},
@@ -165,11 +167,16 @@ TEST_F(CharsTest, PlainAsciiRunsStopBeforeAnythingElse)
         {true, long_text, 0, 40},
         {true, "\t" + long_text, 0, 0},
         {true, " ~" + long_text, 0, 42},
+        {false, long_text, 3, 5, 5},
+        {true, long_text, 0, 0, 0},
+        {true, "aaaa" + E_COMBINING, 0, 4, 4},   // stops before the 'e' the mark belongs to
+        {true, "aaaa" + E_ACUTE, 0, 3, 4},       // the limit lands just before a byte from 0x80 up
+        {true, std::string(20, 'a') + E_ACUTE, 0, 9, 9},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         set_utf8_text(c.utf8);
-        EXPECT_EQ(plain_ascii_run(c.text, c.offset), c.run);
+        EXPECT_EQ(plain_ascii_run(c.text, c.offset, c.limit), c.run);
     }
 }
 
@@ -197,6 +204,11 @@ TEST_F(CharsTest, ColumnsCountTabsControlsAndWideCharacters)
         set_utf8_text(c.utf8);
         EXPECT_EQ(text_columns(c.text), c.columns);
     }
+    // From another column, the tab stops stay where they are.
+    set_utf8_text(true);
+    EXPECT_EQ(text_columns("ab\tc", 3), 9);
+    EXPECT_EQ(text_columns("ab\tc", 6), 17);
+    EXPECT_EQ(text_columns(HAN + "x", 5), 8);
 }
 
 TEST_F(CharsTest, ColumnAfterFollowsTabStopsFromAnyColumn)
@@ -330,6 +342,62 @@ TEST_F(CharsTest, CodePointsAndTheirKeys)
     }
     EXPECT_EQ(key_of_code_point('a'), 'a');
     EXPECT_FALSE(key_is_unicode(0xE9));
+}
+
+// The quick answers for ASCII agree with the decoded ones at every offset
+// (boundary or not) of texts where ASCII meets marks, wide characters,
+// invalid bytes, controls and the end of the text; bulk column measures
+// agree with a walk one character at a time.
+TEST_F(CharsTest, QuickAsciiAnswersAgreeWithDecodingEverywhere)
+{
+    const std::string texts[] = {
+        "abc" + E_COMBINING + "de",  // a mark on an ASCII base in the middle
+        "ab" + HAN + "cd" + HAN,     // before and after wide characters, at the end
+        "x\xC3y\xA9" + E_ACUTE + "z\xE4\xB8",  // invalid bytes, a cut three-byte form at the end
+        "\t1\x01" + THUMBS + "\x7F" "a",     // tab, controls, an emoji with its modifier
+        "abcdefghijklmnopqrstuvw" + E_COMBINING,  // a long run whose last letter takes a mark at the end
+        "ab\xCC\x81" "cd",         // the same mark written after 'b'
+        "",
+    };
+    for (bool utf8 : {true, false}) {
+        set_utf8_text(utf8);
+        for (const std::string &text : texts) {
+            SCOPED_TRACE(testing::Message() << (utf8 ? "utf8 " : "bytes ") << text);
+            const auto size = static_cast<int32_t>(text.size());
+            for (int32_t offset = 0; offset <= size; ++offset) {
+                SCOPED_TRACE(offset);
+                CharInfo quick = char_at(text, offset), decoded = char_at_decoded(text, offset);
+                EXPECT_EQ(quick.length, decoded.length);
+                EXPECT_EQ(quick.code, decoded.code);
+                EXPECT_EQ(quick.width, decoded.width);
+                EXPECT_EQ(quick.kind, decoded.kind);
+                EXPECT_EQ(next_char_offset(text, offset), next_char_offset_decoded(text, offset));
+                EXPECT_EQ(previous_char_offset(text, offset), previous_char_offset_decoded(text, offset));
+                for (int column : {0, 3, 8})
+                    EXPECT_EQ(column_after(text, offset, column), column_after_decoded(text, offset, column));
+            }
+            // Columns and offsets walked one character at a time.
+            std::vector<int> ends;  // the column after each character
+            std::vector<int32_t> starts;
+            for (int start : {0, 5}) {
+                int column = start;
+                for (int32_t offset = 0; offset < size; offset = next_char_offset_decoded(text, offset)) {
+                    column = column_after_decoded(text, offset, column);
+                    if (start == 0) {
+                        starts.push_back(offset);
+                        ends.push_back(column);
+                    }
+                }
+                EXPECT_EQ(text_columns(text, start), column) << "from " << start;
+            }
+            for (int column = 0; column <= (ends.empty() ? 0 : ends.back()) + 1; ++column) {
+                size_t first = 0;
+                while (first < ends.size() && ends[first] <= column) ++first;
+                int32_t expected = first < starts.size() ? starts[first] : size;
+                EXPECT_EQ(offset_at_column(text, column), expected) << "column " << column;
+            }
+        }
+    }
 }
 
 // The quick paths (the decoder of two- and three-byte forms, the kept

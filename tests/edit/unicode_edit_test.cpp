@@ -94,6 +94,9 @@ TEST_F(UnicodeEditTest, ColumnsCountDisplayWidth)
         {"\xC3|", 4},
         {"\xC2\x9B|", 4},
         {"\t中|", 10},
+        {"abcdefghij" E_ACUTE_COMBINING "k|", 12},  // a run of ASCII whose last letter takes a mark
+        {"abcdefghij\t|x", 16},
+        {"abcdefghij中|", 12},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.start);
@@ -112,13 +115,31 @@ TEST_F(UnicodeEditTest, LineMotionKeepsTheDisplayColumn)
     load("abc|def\n中文字");
     EXPECT_EQ(run(next_line), TRUE);
     EXPECT_EQ(show(), "abcdef\n中|文字");  // column 3 falls inside 文: point stays before it
+    load("abcdefghij|\nabcdefghi" E_ACUTE_COMBINING "xy");
+    EXPECT_EQ(run(next_line), TRUE);
+    EXPECT_EQ(show(), "abcdefghij\nabcdefghi" E_ACUTE_COMBINING "|xy");
 }
 
 TEST_F(UnicodeEditTest, SetColumnLandsOnACharacterBoundary)
 {
-    load("|中文字");
-    EXPECT_EQ(set_column(3), TRUE);
-    EXPECT_EQ(show(), "中文|字");
+    struct Case {
+        const char *start;
+        int column;
+        const char *end;
+    } cases[] = {
+        {"|中文字", 3, "中文|字"},
+        {"|abcdefgh" E_ACUTE_COMBINING "xy", 8, "abcdefgh|" E_ACUTE_COMBINING "xy"},
+        {"|abcdefgh" E_ACUTE_COMBINING "xy", 9, "abcdefgh" E_ACUTE_COMBINING "|xy"},
+        {"|abcdefgh中xy", 9, "abcdefgh中|xy"},
+        {"|abcdefgh", 20, "abcdefgh|"},
+        {"|abcdefgh" E_ACUTE_COMBINING, 3, "abc|defgh" E_ACUTE_COMBINING},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        load(c.start);
+        set_column(c.column);
+        EXPECT_EQ(show(), c.end);
+    }
 }
 
 TEST_F(UnicodeEditTest, CountWordsCountsCharacters)
