@@ -41,6 +41,9 @@ constexpr int TERMINAL_MAX_COLUMNS = 1000;  // widest screen the images hold
 constexpr int TERMINAL_MIN_ROWS = 3;       // smallest screen a layout fits in
 constexpr int TERMINAL_MIN_COLUMNS = 10;   // narrowest screen a layout fits in
 
+// The termcap terminal's `get_char`: the next key byte from standard input,
+// acting on recorded signals before it waits and after each wake-up.
+int tty_get_char();
 int typeahead();    // a key byte is waiting (never blocks)
 int pending_key();  // the byte typeahead() found waiting, or -1
 // Reads the keys waiting (without blocking) and looks for `c` among them;

@@ -18,6 +18,7 @@
 
 #include "display/display_helpers.hpp"
 #include "display/display_state.hpp"
+#include "display/raw_mode.hpp"
 #include "display/tty.hpp"
 
 using namespace std::string_literals;
