@@ -90,6 +90,7 @@ void draw_mode_line(Window *w)
     int row = w->top_row + w->rows;
     fit_screen_images();
     display_state.virtual_screen[row]->flags |= ROW_CHANGED | ROW_REVERSE_WANTED;
+    display_state.virtual_screen[row]->line = nullptr;
     display_state.virtual_row = row;
     display_state.virtual_column = 0;
 
