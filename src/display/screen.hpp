@@ -13,6 +13,7 @@ enum : int {
     ROW_EXTENDED = 0x02,        // shows the current line shifted left
     ROW_REVERSE_ON = 0x04,      // the terminal shows this row in reverse video
     ROW_REVERSE_WANTED = 0x08,  // the row is to be shown in reverse video
+    ROW_MODE_LINE = 0x10,       // holds the mode line as last drawn there (see mode_line.cpp)
 };
 
 // One column of a screen image: the whole character shown there (all the

@@ -312,6 +312,7 @@ void render_line(int row, int start_column, const Line *line)
 {
     fit_screen_images();
     display_state.virtual_screen[row]->line = line;
+    display_state.virtual_screen[row]->flags &= ~ROW_MODE_LINE;
     display_state.virtual_row = row;
     display_state.virtual_column = start_column;
     std::string_view text(line->text, static_cast<size_t>(line->used));
