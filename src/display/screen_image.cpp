@@ -370,9 +370,11 @@ void render_line(int row, int start_column, const Line *line)
     if (from < term.columns) {
         // A wide character cut by the end of the text cannot be: it ended
         // there. Only the blanks after it are written.
-        for (int column = from; column < term.columns; ++column) {
-            if (v->cells[column].width == 1)
-                set_plain_cell(v->cells[column], ' ');
+        Cell *cells = v->cells;
+        const int columns = term.columns;
+        for (int column = from; column < columns; ++column) {
+            if (cells[column].width == 1)
+                set_plain_cell(cells[column], ' ');
             else
                 store_cell(v, column, plain_cell(' '));
         }
