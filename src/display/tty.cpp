@@ -50,7 +50,7 @@ int hangup_reads = 0;      // reads at end of input while the hang-up action ran
 // between still ends the wait; and the caller reads only when the wait saw
 // input, since a read after a signal's wake-up could block with the next
 // signal's event left waiting.
-bool wait_for_input()
+bool wait_with_signal_mask()
 {
     sigset_t watched, old;
     sigemptyset(&watched);
@@ -65,6 +65,22 @@ bool wait_for_input()
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return ready;
+}
+
+// The same with the handlers' wake pipe, without changing the signal mask:
+// a signal recorded after the check has written into the pipe, so the wait
+// ends at once. A wake-up empties the pipe and lets the caller act.
+bool wait_for_input()
+{
+    const int wake_fd = signal_wake_fd();
+    if (wake_fd == -1) return wait_with_signal_mask();
+    const bool resize_due = resize_pending && !display_state.resize_held;
+    if (resize_due || hangup_pending || resume_pending) return false;
+    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    int n = poll(p, 2, -1);
+    if (n > 0 && (p[1].revents & POLLIN)) drain_signal_wakes();
+    if (n < 0) return errno != EINTR;  // a failed wait lets the read report it
+    return p[0].revents != 0;
 }
 
 }  // namespace
