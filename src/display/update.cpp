@@ -158,6 +158,7 @@ void place_cursor()
     }
     VideoRow *v = display_state.virtual_screen[display_state.cursor_row];
     v->flags |= ROW_CHANGED | ROW_EXTENDED;
+    display_state.rows_shifted = true;
     display_state.left_bound = display_state.cursor_column - shift_keep(display_state.cursor_column) + 1;
     display_state.tab_offset = display_state.left_bound;
     render_line(display_state.cursor_row, -display_state.left_bound, w->dot_line);
@@ -172,8 +173,11 @@ bool row_keeps_shift(const Window *w, int row, const Line *line)
 }
 
 // update step 6: shifted rows that no longer hold the shifted point line.
+// Most updates have none to look for.
 void unshift_rows()
 {
+    if (!display_state.rows_shifted) return;
+    bool still_shifted = false;
     for (Window *w = window_list; w != nullptr; w = w->next) {
         const Line *line = w->top_line;
         for (int i = 0; i < w->rows; ++i) {
@@ -183,9 +187,11 @@ void unshift_rows()
                 render_line(row, 0, line);
                 v->flags = (v->flags & ~ROW_EXTENDED) | ROW_CHANGED;
             }
+            if (v->flags & ROW_EXTENDED) still_shifted = true;
             if (line != w->buffer->header) line = line->next;
         }
     }
+    display_state.rows_shifted = still_shifted;
 }
 
 void clear_whole_screen()
