@@ -28,6 +28,7 @@ struct DisplayState {
     char screen_resolution[16] = "";       // value of $sres
     int scroll_allowed = TRUE;             // FALSE once $scroll was set false: open installs no scroll
     bool resize_held = false;              // a recorded size change waits (the screen shows what a child wrote)
+    bool rows_shifted = false;             // some virtual row may show a line shifted left (ROW_EXTENDED)
 };
 extern DisplayState display_state;
 

@@ -3,6 +3,8 @@
 #include "display/mode_line.hpp"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/chars.hpp"
 #include "core/line.hpp"
@@ -82,6 +84,40 @@ void position_text(const Window *w, char *text)
     text[5] = '\0';
 }
 
+// A mode line is made of these alone (with the fixed program name and
+// version). Each row remembers the ones its mode line was last drawn from;
+// while the row keeps that mode line (ROW_MODE_LINE: nothing else has been
+// written there since) and they are the same, it is not drawn again. A
+// scrolling window changes its position text only now and then.
+std::vector<std::string> drawn_from;  // by screen row
+
+void describe_source(const Window *w, int fill, const char *position, std::string &source)
+{
+    const Buffer *b = w->buffer;
+    source.clear();
+    source += static_cast<char>(fill);
+    source += (b->flags & BUFFER_CHANGED) ? '*' : '.';
+    source += (b->flags & BUFFER_TRUNCATED) ? 'T' : '.';
+    source.append(reinterpret_cast<const char *>(&b->modes), sizeof b->modes);
+    source.append(reinterpret_cast<const char *>(&term.columns), sizeof term.columns);
+    source += position;
+    source += '\0';
+    source += b->name;
+    source += '\0';
+    source += b->file_name;
+}
+
+// TRUE when the row shows the mode line of `source` already; else records
+// `source` as the one drawn next.
+bool kept_since_drawn(int row, const std::string &source)
+{
+    if (drawn_from.size() <= static_cast<size_t>(row)) drawn_from.resize(static_cast<size_t>(row) + 1);
+    VideoRow *v = display_state.virtual_screen[row];
+    if ((v->flags & ROW_MODE_LINE) && drawn_from[static_cast<size_t>(row)] == source) return true;
+    drawn_from[static_cast<size_t>(row)] = source;
+    return false;
+}
+
 }  // namespace
 
 void draw_mode_line(Window *w)
@@ -89,11 +125,20 @@ void draw_mode_line(Window *w)
     const Buffer *b = w->buffer;
     int row = w->top_row + w->rows;
     fit_screen_images();
-    display_state.virtual_screen[row]->flags |= ROW_CHANGED | ROW_REVERSE_WANTED;
+    VideoRow *v = display_state.virtual_screen[row];
+    v->flags |= ROW_CHANGED | ROW_REVERSE_WANTED;
+    v->line = nullptr;
+
+    int fill = w == current_window || !display_state.reverse_exists ? '-' : ' ';
+    char position[6];
+    position_text(w, position);
+    static std::string source;
+    describe_source(w, fill, position, source);
+    if (kept_since_drawn(row, source)) return;
+    v->flags |= ROW_MODE_LINE;
     display_state.virtual_row = row;
     display_state.virtual_column = 0;
 
-    int fill = w == current_window || !display_state.reverse_exists ? '-' : ' ';
     put_virtual(fill);
     put_virtual((b->flags & BUFFER_CHANGED) ? '*' : fill);
     int count = 2;
@@ -110,8 +155,6 @@ void draw_mode_line(Window *w)
     }
     for (; count < term.columns; ++count) put_virtual(fill);
 
-    char position[6];
-    position_text(w, position);
     display_state.virtual_column = count - 7;
     put_text(position);
 }

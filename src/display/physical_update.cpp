@@ -74,15 +74,22 @@ void set_reverse_on(int row, bool on)
 // physical image in step, and blanks the rows the move uncovered. A row takes
 // its video mode along, and the uncovered rows are plain, so a mode line that
 // lands on or is drawn over them is later sent whole in the right mode.
+//
+// The moved rows of the physical image are the same rows in new places, and
+// they hold what the virtual rows there want (the band was found so): they
+// are moved, not copied, and need no look at the next update unless their
+// video mode is not the one wanted.
 void scroll_band(int from, int to, int count, int blank_from, int blank_to)
 {
     bool moved_on[TERMINAL_MAX_ROWS];
     for (int i = 0; i < count; ++i) moved_on[i] = (display_state.virtual_screen[from + i]->flags & ROW_REVERSE_ON) != 0;
     term.scroll(from, to, count);  // it leaves physical_row and physical_column right
+    int first = from < to ? from : to;
+    rotate_rows(display_state.physical_screen, first, count + abs(from - to), to - from);
     for (int r = to; r < to + count; ++r) {
-        memcpy(display_state.physical_screen[r]->cells, display_state.virtual_screen[r]->cells,
-               sizeof(Cell) * static_cast<size_t>(term.columns));
         set_reverse_on(r, moved_on[r - to]);
+        VideoRow *v = display_state.virtual_screen[r];
+        if (((v->flags & ROW_REVERSE_ON) != 0) == ((v->flags & ROW_REVERSE_WANTED) != 0)) v->flags &= ~ROW_CHANGED;
     }
     for (int r = blank_from; r < blank_to; ++r) {
         blank_cells(display_state.physical_screen[r], 0, term.columns);
@@ -102,12 +109,12 @@ void update_row(int row)
         rewrite_row_in_new_mode(row);
         return;
     }
-    int first = 0;
-    while (first < term.columns && same_at(v, p, first)) ++first;
-    if (first == term.columns) {
+    if (same_text(v, p)) {  // most rows looked at are unchanged: one comparison
         v->flags &= ~ROW_CHANGED;
         return;
     }
+    int first = 0;
+    while (first < term.columns && same_at(v, p, first)) ++first;
     // Whole characters only: a difference in the right half of a wide
     // character is sent from its left half, and a suffix never begins on a
     // right half.

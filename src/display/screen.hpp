@@ -13,6 +13,7 @@ enum : int {
     ROW_EXTENDED = 0x02,        // shows the current line shifted left
     ROW_REVERSE_ON = 0x04,      // the terminal shows this row in reverse video
     ROW_REVERSE_WANTED = 0x08,  // the row is to be shown in reverse video
+    ROW_MODE_LINE = 0x10,       // holds the mode line as last drawn there (see mode_line.cpp)
 };
 
 // One column of a screen image: the whole character shown there (all the
@@ -51,7 +52,16 @@ struct VideoRow {
     int flags;     // ROW_* bits
     int capacity;  // cells allocated
     Cell *cells;   // the cells; the first `columns` are used
+    // Virtual rows only: the text line last rendered here, or null when the
+    // row holds something else (a mode line, blanks). A window that moves by
+    // a few lines keeps the rows that stay in view by this record.
+    const Line *line;
 };
+
+// Moves the contents of rows [first, first + count) by `by` rows (up when
+// negative), the rows pushed off one end coming in at the other. Each row
+// index keeps its own flags except ROW_EXTENDED, which goes with the text.
+void rotate_rows(VideoRow **rows, int first, int count, int by);
 
 // Gives rows 0 to last_row - 1 of both images at least `columns` cells (new
 // ones blank). Cheap when the size has not grown. Ends the program with

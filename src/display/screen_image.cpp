@@ -1,4 +1,4 @@
-// The screen images, writing into the virtual screen, and the tracked cursor.
+// The screen images and writing into the virtual screen.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +32,7 @@ void blank_images()
 {
     for (int r = 0; r < allocated_rows; ++r) {
         display_state.virtual_screen[r]->flags = 0;
+        display_state.virtual_screen[r]->line = nullptr;
         blank_cells(display_state.virtual_screen[r], 0, display_state.virtual_screen[r]->capacity);
         display_state.physical_screen[r]->flags = 0;
         blank_cells(display_state.physical_screen[r], 0, display_state.physical_screen[r]->capacity);
@@ -69,6 +70,29 @@ void fit_screen_images()
 void blank_cells(VideoRow *row, int from, int to)
 {
     for (int c = from; c < to; ++c) set_plain_cell(row->cells[c], ' ');
+}
+
+void rotate_rows(VideoRow **rows, int first, int count, int by)
+{
+    struct Content {
+        Cell *cells;
+        int capacity;
+        const Line *line;
+        int extended;
+    };
+    Content moved[TERMINAL_MAX_ROWS];
+    for (int i = 0; i < count; ++i) {
+        const VideoRow *r = rows[first + i];
+        moved[i] = Content{r->cells, r->capacity, r->line, r->flags & ROW_EXTENDED};
+    }
+    for (int i = 0; i < count; ++i) {
+        const Content &c = moved[((i - by) % count + count) % count];
+        VideoRow *r = rows[first + i];
+        r->cells = c.cells;
+        r->capacity = c.capacity;
+        r->line = c.line;
+        r->flags = (r->flags & ~ROW_EXTENDED) | c.extended;
+    }
 }
 
 std::string row_text(const VideoRow *row, int count)
@@ -118,45 +142,6 @@ void reset_display_state()
     resume_pending = 0;
     emergency_mode = 0;
     if (display_state.virtual_screen != nullptr) blank_images();
-}
-
-namespace {
-
-// Moves along the cursor's own text row more cheaply than "cm": a carriage
-// return to column 0, or, a few columns to the right, the characters that
-// the terminal already shows there (printable ASCII, so no multi-byte
-// character is cut). TRUE when it moved.
-constexpr int REWRITE_LIMIT = 4;
-bool move_within_row(int row, int column)
-{
-    if (row != display_state.physical_row || row >= term.last_row || display_state.physical_column < 0 ||
-        display_state.physical_column >= term.columns)
-        return false;
-    if (column == 0) {
-        term.put_char('\r');
-        return true;
-    }
-    int gap = column - display_state.physical_column;
-    if (gap <= 0 || gap > REWRITE_LIMIT || (display_state.virtual_screen[row]->flags & ROW_REVERSE_ON)) return false;
-    const Cell *shown = display_state.physical_screen[row]->cells;
-    for (int c = display_state.physical_column; c < column; ++c) {
-        const Cell &cell = shown[c];
-        if (cell.length != 1 || cell.attributes != 0 || cell.bytes[0] < 0x20 || cell.bytes[0] > 0x7E)
-            return false;  // plain ASCII only
-    }
-    for (int c = display_state.physical_column; c < column; ++c)
-        term.put_char(static_cast<unsigned char>(shown[c].bytes[0]));
-    return true;
-}
-
-}  // namespace
-
-void move_cursor(int row, int column)
-{
-    if (row == display_state.physical_row && column == display_state.physical_column) return;
-    if (!move_within_row(row, column)) term.move(row, column);
-    display_state.physical_row = row;
-    display_state.physical_column = column;
 }
 
 namespace {
@@ -296,9 +281,38 @@ void put_virtual(int c)
     put_virtual_char(std::string_view(&byte, 1), 0);
 }
 
+namespace {
+
+// The common case, quickly: a run of plain ASCII characters from `offset`,
+// stored from virtual_column (which is not negative) up to the right edge.
+// A cell that holds no part of a wide character is simply replaced. Returns
+// the offset after the characters stored.
+int32_t put_ascii_run(VideoRow *row, std::string_view text, int32_t offset)
+{
+    int32_t run = plain_ascii_run(text, offset);
+    if (run == 0) run = 1;  // plain_ascii_at said the character is one
+    int column = display_state.virtual_column;
+    const int room = term.columns - column;
+    if (run > room) run = room;
+    Cell *cells = row->cells + column;
+    const char *bytes = text.data() + offset;
+    for (int32_t k = 0; k < run; ++k) {
+        if (cells[k].width == 1)
+            set_plain_cell(cells[k], bytes[k]);
+        else
+            store_cell(row, column + k, plain_cell(bytes[k]));
+    }
+    display_state.virtual_column = column + run;
+    return offset + run;
+}
+
+}  // namespace
+
 void render_line(int row, int start_column, const Line *line)
 {
     fit_screen_images();
+    display_state.virtual_screen[row]->line = line;
+    display_state.virtual_screen[row]->flags &= ~ROW_MODE_LINE;
     display_state.virtual_row = row;
     display_state.virtual_column = start_column;
     std::string_view text(line->text, static_cast<size_t>(line->used));
@@ -316,17 +330,12 @@ void render_line(int row, int start_column, const Line *line)
                 continue;
             }
         }
+        if (display_state.virtual_column >= 0 && plain_ascii_at(text, i)) {
+            i = put_ascii_run(display_state.virtual_screen[row], text, i);
+            continue;
+        }
         if (plain_ascii_at(text, i)) {
-            // The common case, quickly: a cell that holds no part of a wide
-            // character is simply replaced.
-            if (display_state.virtual_column >= 0) {
-                Cell &cell = display_state.virtual_screen[row]->cells[display_state.virtual_column];
-                if (cell.width == 1)
-                    set_plain_cell(cell, text[i]);
-                else
-                    store_cell(display_state.virtual_screen[row], display_state.virtual_column, plain_cell(text[i]));
-            }
-            ++display_state.virtual_column;
+            ++display_state.virtual_column;  // the column left of a shifted row's first
             ++i;
             continue;
         }
@@ -361,9 +370,11 @@ void render_line(int row, int start_column, const Line *line)
     if (from < term.columns) {
         // A wide character cut by the end of the text cannot be: it ended
         // there. Only the blanks after it are written.
-        for (int column = from; column < term.columns; ++column) {
-            if (v->cells[column].width == 1)
-                set_plain_cell(v->cells[column], ' ');
+        Cell *cells = v->cells;
+        const int columns = term.columns;
+        for (int column = from; column < columns; ++column) {
+            if (cells[column].width == 1)
+                set_plain_cell(cells[column], ' ');
             else
                 store_cell(v, column, plain_cell(' '));
         }

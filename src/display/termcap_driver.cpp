@@ -1,5 +1,6 @@
 // The termcap terminal: capability strings, output, cursor motion, video
-// mode and the two scroll methods. Raw mode and key input are in tty.cpp.
+// mode and the two scroll methods. Raw mode is in raw_mode.cpp, key input in
+// tty.cpp.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 #include "display/display_state.hpp"
 #include "display/screen.hpp"
 #include "display/terminal.hpp"
-#include "display/tty.hpp"
+#include "display/raw_mode.hpp"
 
 namespace {
 

@@ -41,6 +41,9 @@ constexpr int TERMINAL_MAX_COLUMNS = 1000;  // widest screen the images hold
 constexpr int TERMINAL_MIN_ROWS = 3;       // smallest screen a layout fits in
 constexpr int TERMINAL_MIN_COLUMNS = 10;   // narrowest screen a layout fits in
 
+// The termcap terminal's `get_char`: the next key byte from standard input,
+// acting on recorded signals before it waits and after each wake-up.
+int tty_get_char();
 int typeahead();    // a key byte is waiting (never blocks)
 int pending_key();  // the byte typeahead() found waiting, or -1
 // Reads the keys waiting (without blocking) and looks for `c` among them;
@@ -69,6 +72,10 @@ void resume_signal(int signo);  // handler of SIGCONT
 void install_size_signal();     // installs size_signal (start-up does this first)
 void install_hangup_signals();  // installs hangup_signal for SIGHUP and SIGTERM
 void install_resume_signal();   // SIGTSTP to default, SIGCONT to resume_signal
+// The reading end of a pipe that every handler writes a byte into, for a
+// wait that must wake for a signal (-1 when there is none), and its emptying.
+int signal_wake_fd();
+void drain_signal_wakes();
 
 // Acts on recorded signals: a hang-up runs hangup_action (and ends the
 // program if that returns), a resume runs resume_action, a size change

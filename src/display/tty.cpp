@@ -1,27 +1,23 @@
-// Standard input in raw mode, key bytes, typeahead and the window size.
+// Reading keys: the termcap terminal's get_char, which waits for a key byte
+// and acts on recorded signals at this safe point, the keys read ahead and
+// the typeahead test.
 #include "display/tty.hpp"
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <initializer_list>
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "core/globals.hpp"
 #include "display/display_state.hpp"
+#include "display/message.hpp"
+#include "display/raw_mode.hpp"
+#include "display/screen.hpp"
 #include "display/terminal.hpp"
 
 namespace {
 
-termios saved_settings;    // the settings found when the terminal was opened
-termios raw_settings;      // the settings while the editor runs
-int keyboard_flags = -1;   // file-status flags of standard input as found; -1 before
-bool raw = false;          // raw_settings are in force
-int poll_mode = FALSE;     // standard input is non-blocking
 // Keys read ahead (by typeahead and the abort check) and not yet handed
 // out: a ring, oldest at ahead_first. When it is full, further keys stay
 // with the terminal until these are taken, so no typed key is ever lost.
@@ -54,7 +50,7 @@ int hangup_reads = 0;      // reads at end of input while the hang-up action ran
 // between still ends the wait; and the caller reads only when the wait saw
 // input, since a read after a signal's wake-up could block with the next
 // signal's event left waiting.
-bool wait_for_input()
+bool wait_with_signal_mask()
 {
     sigset_t watched, old;
     sigemptyset(&watched);
@@ -71,44 +67,23 @@ bool wait_for_input()
     return ready;
 }
 
-// Applies terminal settings once the pending output has drained; a signal
-// that interrupts the wait does not leave the old settings in force.
-void apply_settings(const termios &settings)
+// The same with the handlers' wake pipe, without changing the signal mask:
+// a signal recorded after the check has written into the pipe, so the wait
+// ends at once. A wake-up empties the pipe and lets the caller act.
+bool wait_for_input()
 {
-    while (tcsetattr(STDIN_FILENO, TCSADRAIN, &settings) == -1 && errno == EINTR) {
-    }
+    const int wake_fd = signal_wake_fd();
+    if (wake_fd == -1) return wait_with_signal_mask();
+    const bool resize_due = resize_pending && !display_state.resize_held;
+    if (resize_due || hangup_pending || resume_pending) return false;
+    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    int n = poll(p, 2, -1);
+    if (n > 0 && (p[1].revents & POLLIN)) drain_signal_wakes();
+    if (n < 0) return errno != EINTR;  // a failed wait lets the read report it
+    return p[0].revents != 0;
 }
 
 }  // namespace
-
-void enter_raw_mode()
-{
-    if (tcgetattr(STDIN_FILENO, &saved_settings) == 0) {
-        raw_settings = saved_settings;
-        // No input processing at all, flow control included: ^S and ^Q
-        // are keys of the editor, not a pause of the output.
-        raw_settings.c_iflag = 0;
-        raw_settings.c_oflag = 0;
-        raw_settings.c_lflag = 0;
-        raw_settings.c_cc[VMIN] = 1;
-        raw_settings.c_cc[VTIME] = 0;
-        apply_settings(raw_settings);
-        raw = true;
-    }
-    keyboard_flags = fcntl(STDIN_FILENO, F_GETFL);
-    poll_mode = FALSE;
-    install_resume_signal();
-}
-
-void leave_raw_mode()
-{
-    if (raw) apply_settings(saved_settings);
-    raw = false;
-    if (keyboard_flags != -1) fcntl(STDIN_FILENO, F_SETFL, keyboard_flags);
-    poll_mode = FALSE;
-}
-
-bool tty_is_raw() { return raw; }
 
 int read_key_byte(int fd)
 {
@@ -123,10 +98,7 @@ int tty_get_char()
 {
     handle_pending_signals();
     if (ahead_count > 0) return take_oldest_ahead();
-    if (poll_mode) {
-        if (fcntl(STDIN_FILENO, F_SETFL, keyboard_flags) == -1) return 0;
-        poll_mode = FALSE;
-    }
+    if (!set_keyboard_nonblocking(false)) return 0;
     for (;;) {
         bool ready = wait_for_input();
         handle_pending_signals();
@@ -160,11 +132,8 @@ bool read_ahead()
     pollfd p{STDIN_FILENO, POLLIN, 0};
     int ready = poll(&p, 1, 0);
     if (ready == 0) return false;
-    if (!(ready == 1 && (p.revents & POLLIN)) || poll_mode) {
-        if (!poll_mode) {
-            if (keyboard_flags == -1 || fcntl(STDIN_FILENO, F_SETFL, keyboard_flags | O_NONBLOCK) == -1) return false;
-            poll_mode = TRUE;
-        }
+    if (!(ready == 1 && (p.revents & POLLIN)) || keyboard_nonblocking()) {
+        if (!set_keyboard_nonblocking(true)) return false;
     }
     int c = read_key_byte(STDIN_FILENO);
     if (c < 0) return false;
@@ -190,13 +159,63 @@ int take_waiting_key(int wanted)
 
 int pending_key() { return ahead_count > 0 ? ahead_at(0) : -1; }
 
-void get_screen_size(int *width, int *height)
+
+// ---- Acting on recorded signals ---------------------------------------------
+
+void (*hangup_action)() = [] {};
+void (*resume_action)() = [] { update(TRUE); };
+
+namespace {
+
+bool hanging_up = false;  // the hang-up action has begun
+
+void apply_new_size()
 {
-    winsize size{};
-    if (ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == -1) {
-        *width = *height = 0;
-        return;
+    int width = 0, height = 0;
+    get_screen_size(&width, &height);
+    if (width == 0 || height == 0) return;
+    if (height - 1 != term.last_row || width != term.columns) new_screen_size(height, width);
+}
+
+// A resume or a size change redraws the whole screen while the editor waits
+// for a key. What the message line showed (a question, a reply being typed,
+// a message) is painted again, and the cursor goes back to where it was: on
+// the message line after the reply, or at point.
+void redraw_keeping_message_line(void (*redraw)())
+{
+    bool on_message_line = display_state.physical_row == term.last_row;
+    MessageLineText kept = message_line_text();
+    redraw();
+    if (kept.length == 0) return;
+    repaint_message_line(kept);
+    if (!on_message_line) move_cursor(display_state.cursor_row, display_state.cursor_column - display_state.left_bound);
+    term.flush();
+}
+
+}  // namespace
+
+bool hangup_started() { return hanging_up; }
+
+void begin_hangup()
+{
+    if (hanging_up) return;
+    hanging_up = true;
+    hangup_action();
+    fatal_exit(1);
+}
+
+void handle_pending_signals()
+{
+    if (hangup_pending) {
+        hangup_pending = 0;
+        begin_hangup();
     }
-    *width = size.ws_col > TERMINAL_MAX_COLUMNS ? TERMINAL_MAX_COLUMNS : size.ws_col;
-    *height = size.ws_row > TERMINAL_MAX_ROWS ? TERMINAL_MAX_ROWS : size.ws_row;
+    if (resume_pending) {
+        resume_pending = 0;
+        redraw_keeping_message_line(resume_action);
+    }
+    if (resize_pending && !display_state.resize_held) {
+        resize_pending = 0;
+        redraw_keeping_message_line(apply_new_size);
+    }
 }

@@ -1,10 +1,6 @@
-// Standard input as the keyboard: raw mode, key bytes and the typeahead test.
+// Standard input as the keyboard: key bytes, the keys read ahead, and the
+// hang-up when the terminal is gone. Raw mode is in raw_mode.hpp.
 #pragma once
-
-void enter_raw_mode();  // saves the settings, applies raw ones, installs SIGCONT/SIGTSTP
-void leave_raw_mode();  // puts the saved settings and file-status flags back
-bool tty_is_raw();      // raw mode is in force
-int tty_get_char();     // the `get_char` operation of the termcap terminal
 
 // One read of standard input: the byte (0 to 255), or KEY_READ_AGAIN when a
 // signal interrupted it or nothing is waiting, or KEY_READ_END at end of

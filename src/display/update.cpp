@@ -58,8 +58,61 @@ void redraw_window(Window *w)
     }
 }
 
+// The lines of a window's rows, each the one after the row above, the rows
+// past the buffer's end on its header: the line shown `steps` rows below
+// `line`.
+const Line *line_below(const Window *w, const Line *line, int steps)
+{
+    for (; steps > 0 && line != w->buffer->header; --steps) line = line->next;
+    return line;
+}
+
+// TRUE when virtual rows [first, first + count) of the window hold, as last
+// rendered, the lines from `line` on.
+bool rows_hold(const Window *w, int first, int count, const Line *line)
+{
+    for (int i = 0; i < count; ++i) {
+        if (display_state.virtual_screen[w->top_row + first + i]->line != line) return false;
+        if (line != w->buffer->header) line = line->next;
+    }
+    return true;
+}
+
+// The window's view moved by fewer lines than it has rows, from `old_top`,
+// and nothing in it changed: the rows that stay in view are moved to their
+// new places and only the rows that came into view are rendered. FALSE,
+// having changed nothing, when the rows do not hold the old view.
+bool shift_window_rows(Window *w, const Line *old_top)
+{
+    const int rows = w->rows;
+    int up = lines_between(w->buffer, old_top, w->top_line, rows - 1);
+    int down = up < rows ? 0 : lines_between(w->buffer, w->top_line, old_top, rows - 1);
+    if (up == 0 || up >= rows) up = 0;
+    if (down >= rows) down = 0;
+    if (up == 0 && down == 0) return false;
+    int kept_from = up > 0 ? up : 0;  // first old row that stays in view
+    int kept = rows - up - down;
+    if (!rows_hold(w, kept_from, kept, up > 0 ? w->top_line : old_top)) return false;
+    rotate_rows(display_state.virtual_screen, w->top_row, rows, up > 0 ? -up : down);
+    int fresh_from = up > 0 ? kept : 0;
+    const Line *line = line_below(w, w->top_line, fresh_from);
+    for (int i = fresh_from; i < fresh_from + up + down; ++i) {
+        display_state.virtual_screen[w->top_row + i]->flags &= ~ROW_EXTENDED;
+        render_line(w->top_row + i, 0, line);
+        if (line != w->buffer->header) line = line->next;
+    }
+    for (int i = 0; i < rows; ++i) mark_text_row(w->top_row + i);
+    return true;
+}
+
+// Only point moved (the mode line may be due as well): the rows still show
+// the text, though the view may have to follow point.
+bool only_moved(int flags) { return (flags & ~(WINDOW_MOVE | WINDOW_MODE)) == 0; }
+
 void update_window(Window *w)
 {
+    const Line *old_top = w->top_line;
+    const bool text_kept = only_moved(w->flags);
     reframe(w);
     if (w->flags & (WINDOW_KILLS | WINDOW_INSERTS)) {
         display_state.scroll_flags |= w->flags & (WINDOW_KILLS | WINDOW_INSERTS);
@@ -67,6 +120,8 @@ void update_window(Window *w)
     }
     if ((w->flags & ~WINDOW_MODE) == WINDOW_EDIT)
         redraw_point_row(w);
+    else if (text_kept && w->top_line != old_top && shift_window_rows(w, old_top))
+        ;  // the rows kept are in place, the new ones rendered
     else if (w->flags & ~WINDOW_MOVE)
         redraw_window(w);
     // A window redrawn in full may stand elsewhere in its buffer, or the
@@ -103,6 +158,7 @@ void place_cursor()
     }
     VideoRow *v = display_state.virtual_screen[display_state.cursor_row];
     v->flags |= ROW_CHANGED | ROW_EXTENDED;
+    display_state.rows_shifted = true;
     display_state.left_bound = display_state.cursor_column - shift_keep(display_state.cursor_column) + 1;
     display_state.tab_offset = display_state.left_bound;
     render_line(display_state.cursor_row, -display_state.left_bound, w->dot_line);
@@ -117,8 +173,11 @@ bool row_keeps_shift(const Window *w, int row, const Line *line)
 }
 
 // update step 6: shifted rows that no longer hold the shifted point line.
+// Most updates have none to look for.
 void unshift_rows()
 {
+    if (!display_state.rows_shifted) return;
+    bool still_shifted = false;
     for (Window *w = window_list; w != nullptr; w = w->next) {
         const Line *line = w->top_line;
         for (int i = 0; i < w->rows; ++i) {
@@ -128,9 +187,11 @@ void unshift_rows()
                 render_line(row, 0, line);
                 v->flags = (v->flags & ~ROW_EXTENDED) | ROW_CHANGED;
             }
+            if (v->flags & ROW_EXTENDED) still_shifted = true;
             if (line != w->buffer->header) line = line->next;
         }
     }
+    display_state.rows_shifted = still_shifted;
 }
 
 void clear_whole_screen()

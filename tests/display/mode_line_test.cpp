@@ -33,6 +33,37 @@ TEST_F(ModeLine, EmptyUnchangedMainBuffer)
     EXPECT_TRUE(display_state.virtual_screen[22]->flags & ROW_CHANGED);
 }
 
+// A mode line is drawn again only when what it shows changed or its row was
+// written over; each step says what the row must show after it.
+TEST_F(ModeLine, IsDrawnAgainWhenItsSourceOrItsRowChanged)
+{
+    set_text(numbered_lines(300));
+    std::string first = drawn();
+    struct Step {
+        const char *what;
+        void (*change)();
+        std::string expected_start;  // the row's first columns after drawing again
+    } steps[] = {
+        {"nothing changed", [] {}, "-- VelmoEdit"},
+        {"the row was rendered as a text line",
+         [] { render_line(22, 0, current_buffer->header->next); }, "-- VelmoEdit"},
+        {"the buffer changed", [] { current_buffer->flags |= BUFFER_CHANGED; }, "-* VelmoEdit"},
+        {"the window moved down", [] { current_window->top_line = current_window->top_line->next->next; },
+         "-* VelmoEdit"},
+        {"the images were blanked", [] { reset_display_state(); current_buffer->flags &= ~BUFFER_CHANGED; },
+         "-- VelmoEdit"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        std::string row = drawn();
+        EXPECT_EQ(row.substr(0, step.expected_start.size()), step.expected_start);
+        EXPECT_NE(row.find("VelmoEdit 1.4.09: main ()"), std::string::npos) << row;
+    }
+    EXPECT_NE(first.substr(74), drawn().substr(74));  // the position text followed the window
+    EXPECT_TRUE(display_state.virtual_screen[22]->flags & ROW_REVERSE_WANTED);
+}
+
 TEST_F(ModeLine, ChangedBufferHasStarInColumnOne)
 {
     current_buffer->flags |= BUFFER_CHANGED;

@@ -18,6 +18,7 @@
 
 #include "display/display_helpers.hpp"
 #include "display/display_state.hpp"
+#include "display/raw_mode.hpp"
 #include "display/tty.hpp"
 
 using namespace std::string_literals;
@@ -384,6 +385,31 @@ TEST_F(KeyInput, HandlersOnlyRecordTheSignal)
     EXPECT_EQ(resume_pending, 1);
     EXPECT_EQ(fake.ops, "");  // nothing was drawn inside a handler
     EXPECT_EQ(term.last_row, 23);
+}
+
+// A handler also wakes a wait for input through the wake pipe, so that a
+// signal that comes between the look at the records and the wait is not
+// left until the next key; emptying the pipe ends the wake-up.
+TEST_F(KeyInput, EachHandlerWakesTheWaitForInput)
+{
+    install_size_signal();
+    install_hangup_signals();
+    install_resume_signal();
+    ASSERT_NE(signal_wake_fd(), -1);
+    auto woken = [] {
+        pollfd p{signal_wake_fd(), POLLIN, 0};
+        return poll(&p, 1, 0) == 1;
+    };
+    drain_signal_wakes();
+    EXPECT_FALSE(woken());
+    for (int signo : {SIGWINCH, SIGTERM, SIGHUP, SIGCONT}) {
+        SCOPED_TRACE(signo);
+        raise(signo);
+        EXPECT_TRUE(woken());
+        drain_signal_wakes();
+        EXPECT_FALSE(woken());
+    }
+    resize_pending = hangup_pending = resume_pending = 0;
 }
 
 TEST_F(KeyInput, HangupSignalActsAtTheNextKeyRead)

@@ -3,6 +3,7 @@
 // and that what the updates leave on the screen is what a repaint shows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,77 @@ TEST(DisplayE2E, WhatTheUpdatesLeaveIsWhatARepaintShows)
         Session s(o);
         ASSERT_TRUE(s.wait_for_row(0, "line 1")) << s.screen();
         s.keys(c.keys);
+        s.settle(100);
+        std::vector<std::string> drawn = rows_with_video(s, c.window_rows);
+        s.keys("^U80M-^T");
+        s.settle(100);
+        EXPECT_EQ(drawn, rows_with_video(s, c.window_rows)) << s.screen();
+    }
+}
+
+std::string repeated(const std::string &keys, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) all += keys;
+    return all;
+}
+
+// Lines of every kind a moved row may carry: wide characters and combining
+// marks, some of them at the right edge so that they cross it, tabs, and
+// lines longer than the screen.
+std::string mixed_lines(int n)
+{
+    const char *kinds[] = {
+        "plain %d",
+        "wide %d \xE6\x9D\xB1\xE4\xBA\xAC and more",
+        "e\xCC\x81 combining %d a\xCC\x88\xCC\x81",
+        "%d\ttab\tstops",
+        "%d long ................................................................ \xE6\x9D\xB1|",
+        "%d edge ..................................................................\xE6\x9D\xB1\xE4\xBA\xAC",
+    };
+    std::string text;
+    char line[200];
+    for (int i = 1; i <= n; ++i) {
+        snprintf(line, sizeof line, kinds[i % 6], i);
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+// The window follows point one line at a time, or by pages, one key at a
+// time so that each key gets its own update: the rows kept from one view to
+// the next, and the mode line left as it was, are what a repaint shows.
+TEST(DisplayE2E, ScrolledWindowsShowWhatARepaintShows)
+{
+    struct Case {
+        const char *what;
+        std::string keys;
+        bool utf8;
+        int window_rows;
+    } cases[] = {
+        {"down by one", repeated("^N", 30), false, 23},
+        {"up by one from the end", "M->" + repeated("^P", 30), false, 23},
+        {"down and up by pages", "^V^V^VM-VM-V^N^P", false, 23},
+        {"move-window-down and -up by one", repeated("^U1^X^N", 4) + repeated("^U1^X^P", 2), false, 23},
+        {"wide characters and marks crossing rows, down and back up",
+         repeated("^N", 30) + repeated("^P", 30), true, 23},
+        {"wide characters and marks under bytes mode", repeated("^N", 30), false, 23},
+        {"a shifted long line moving with point", "^N^N^N^N^E" + repeated("^N", 30), true, 23},
+        {"two windows on one buffer", "^X2" + repeated("^N", 14) + "^XO" + repeated("^N", 16) + "x" +
+                                          repeated("^N", 3), false, 23},
+        {"typing between scrolls", repeated("^N", 24) + "ab<CR>" + repeated("^N", 3) + "^K" + repeated("^P", 30),
+         true, 23},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionOptions o;
+        o.args = {"lines.txt"};
+        o.files = {{"lines.txt", mixed_lines(120)}};
+        o.utf8 = c.utf8;
+        Session s(o);
+        ASSERT_TRUE(s.wait_for_text("plain 6")) << s.screen();
+        s.keys_one_by_one(c.keys, 15);
         s.settle(100);
         std::vector<std::string> drawn = rows_with_video(s, c.window_rows);
         s.keys("^U80M-^T");
