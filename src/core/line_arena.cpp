@@ -90,8 +90,8 @@ Block *open_new_block(size_t record)
     return open = block;
 }
 
-// A record keeps the next one on the alignment of its pointers.
-size_t record_bytes(int32_t n) { return round_up(sizeof(Line) + static_cast<size_t>(n), alignof(Line)); }
+// Records are packed end to end: a record has no alignment.
+size_t record_bytes(int32_t n) { return sizeof(Line) + static_cast<size_t>(n); }
 
 }  // namespace
 
@@ -104,7 +104,6 @@ Line *arena_line(int32_t n)
     auto *line = reinterpret_cast<Line *>(b->base + b->used);
     b->used += record;
     ++b->live;
-    line->size = n;
     line->used = n;
     return line;
 }
@@ -118,7 +117,7 @@ void free_line_memory(Line *line)
         free(line);
         return;
     }
-    ARENA_POISON(line, record_bytes(line->size));
+    ARENA_POISON(line, record_bytes(line->used));  // at least this much of it, as its text may have shrunk
     Block *b = *at;
     if (--b->live != 0) return;
     if (b == open) open = nullptr;

@@ -39,7 +39,7 @@ TEST_F(LineArenaTest, FileLinesHaveExactCapacityAndShareABlock)
         Line *l = nth_line(current_buffer, i + 1);
         SCOPED_TRACE(i);
         EXPECT_TRUE(arena_holds(l));
-        EXPECT_EQ(l->size, lengths[i]);
+        EXPECT_EQ(line_room(l), lengths[i]);
         EXPECT_EQ(l->used, lengths[i]);
     }
     EXPECT_EQ(arena_block_count(), 1u);

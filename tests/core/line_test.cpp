@@ -30,15 +30,36 @@ protected:
     void SetUp() override { fresh_editor(); }
 };
 
-TEST_F(LineTest, AllocationRoundsCapacityToSixteen)
+TEST_F(LineTest, AllocationRoomRoundsToSixteenThenTwoSizesAnOctave)
 {
-    struct Case { int n, size; } cases[] = {{0, 16}, {1, 16}, {16, 16}, {17, 32}, {100, 112}};
+    struct Case { int n, room; } cases[] = {
+        {0, 16},          {1, 16},          {16, 16},         {17, 32},        {100, 112},
+        {1023, 1024},     {1024, 1024},     {1025, 1536},     {1536, 1536},    {1537, 2048},
+        {(1 << 30) + 1, 3 << 29},           {(3 << 29) + 1, LINE_MAX_BYTES},   {LINE_MAX_BYTES, LINE_MAX_BYTES},
+    };
     for (auto c : cases) {
         SCOPED_TRACE(c.n);
+        EXPECT_EQ(line_capacity(c.n), c.room);
+        if (c.n > 4096) continue;
         Line *l = allocate_line(c.n);
-        EXPECT_EQ(l->size, c.size);
+        EXPECT_EQ(line_room(l), c.room);
         EXPECT_EQ(l->used, c.n);
         free(l);
+    }
+}
+
+// The room is worked out from the length, so a line that shrank in place
+// must never be taken to have more room than its allocation: the capacity
+// never falls as the length rises and is its own capacity.
+TEST_F(LineTest, CapacityIsAtLeastTheLengthRisesWithItAndIsItsOwnCapacity)
+{
+    for (int32_t n = 0; n < 70000; ++n) {
+        int32_t room = line_capacity(n);
+        ASSERT_GE(room, n);
+        ASSERT_EQ(line_capacity(room), room) << n;
+        if (n > 0) {
+            ASSERT_GE(room, line_capacity(n - 1)) << n;
+        }
     }
 }
 
