@@ -231,6 +231,8 @@ int32_t line_room(const Line *line) { return arena_holds(line) ? line->used : li
 
 void forget_line_positions() { shown_known.buffer = edit_known.buffer = nullptr; }
 
+void note_line_count(const Buffer *b, long count) { shown_known = edit_known = {b, b->header->next, 0, count}; }
+
 namespace {
 
 // The number of `line` in b, whose count is known: searched outwards from

@@ -95,15 +95,35 @@ size_t record_bytes(int32_t n) { return sizeof(Line) + static_cast<size_t>(n); }
 
 }  // namespace
 
+namespace {
+
+// A record from a new block, when the open one has no room left: kept out of
+// line so that carving from the open block, once a line, stays a few
+// instructions.
+__attribute__((noinline)) Line *carve_from_new_block(size_t record)
+{
+    Block *b = open_new_block(record);
+    if (b == nullptr) return nullptr;
+    auto *line = reinterpret_cast<Line *>(b->base);
+    b->used = record;
+    b->live = 1;
+    return line;
+}
+
+}  // namespace
+
 Line *arena_line(int32_t n)
 {
     size_t record = record_bytes(n);
     Block *b = open;
-    if (b == nullptr || b->size - b->used < record) b = open_new_block(record);
-    if (b == nullptr) return nullptr;
-    auto *line = reinterpret_cast<Line *>(b->base + b->used);
-    b->used += record;
-    ++b->live;
+    Line *line;
+    if (b != nullptr && b->size - b->used >= record) {
+        line = reinterpret_cast<Line *>(b->base + b->used);
+        b->used += record;
+        ++b->live;
+    } else if ((line = carve_from_new_block(record)) == nullptr) {
+        return nullptr;
+    }
     line->used = n;
     return line;
 }

@@ -42,18 +42,36 @@ Line *line_from_buffer()
     return line;
 }
 
+// Lines read between two looks for an interruption: a look costs more than
+// reading a short line, and 16 lines take well under a millisecond.
+constexpr unsigned LINES_PER_INTERRUPTION_LOOK = 16;
+
 // Appends the file's lines to the end of `b`, as many as it has; returns the
 // outcome (FILE_NO_MEMORY only when there is no memory for a line) and the count.
+// Each line is linked after the one before it, and the ring closed at the end.
 int append_lines(Buffer *b, long *count)
 {
+    forget_line_positions();
+    Line *last = b->header->prev;
     int status;
+    unsigned looks = 0;
     while ((status = file_read_line_in_place()) == FILE_OK) {
-        if ((read_stop = pending_interruption()) != Interruption::none) return FILE_ABORTED;
+        if (looks++ % LINES_PER_INTERRUPTION_LOOK == 0 && (read_stop = pending_interruption()) != Interruption::none) {
+            status = FILE_ABORTED;
+            break;
+        }
         Line *line = line_from_buffer();
-        if (line == nullptr) return FILE_NO_MEMORY;
-        link_after(line, b->header->prev);
+        if (line == nullptr) {
+            status = FILE_NO_MEMORY;
+            break;
+        }
+        line->prev = last;
+        last->next = line;
+        last = line;
         ++*count;
     }
+    last->next = b->header;
+    b->header->prev = last;
     return status;
 }
 
@@ -91,7 +109,9 @@ int read_lines(Buffer *b, const char *file_name)
     }
     message_write("(Reading file)");
     long count = 0;
+    bool was_empty = b->header->next == b->header;
     int status = append_lines(b, &count);
+    if (was_empty) note_line_count(b, count);  // these are all its lines
     file_close();
     report_lines(b, status, "Read", count, count != 1);
     return status;
