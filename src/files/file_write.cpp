@@ -378,10 +378,16 @@ int file_write_line(const char *bytes, int32_t count)
         cipher_scratch.assign(bytes, bytes + n);
         crypt_bytes(cipher_scratch.data(), count);
         put_bytes(cipher_scratch.data(), n);
+        put_bytes("\n", 1);
+    } else if (s.used + n < OUT_SIZE) {
+        // The usual case, a line that fits in what is left of the block.
+        memcpy(s.out + s.used, bytes, n);
+        s.out[s.used + n] = '\n';
+        s.used += n + 1;
     } else {
         put_bytes(bytes, n);
+        put_bytes("\n", 1);
     }
-    put_bytes("\n", 1);
     if (s.failed) {
         message_write("Write I/O error");
         return FILE_ERROR;
