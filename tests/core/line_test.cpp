@@ -63,6 +63,64 @@ TEST_F(LineTest, CapacityIsAtLeastTheLengthRisesWithItAndIsItsOwnCapacity)
     }
 }
 
+// A line that shrinks in place keeps its allocation but is taken to have
+// only the room of its new length; growing past that moves it (ASan checks
+// that nothing is written past an allocation).
+TEST_F(LineTest, ALineShrunkInPlaceThenGrownStaysWithinItsRoom)
+{
+    struct Case {
+        int length, keep, grow;
+        bool moves;
+    } cases[] = {
+        {100, 10, 6, false},     // 16 bytes of room at 10
+        {100, 10, 7, true},
+        {2000, 1100, 436, false},  // 1536 at 1100, though 2048 were given
+        {2000, 1100, 437, true},
+        {5000, 0, 16, false},
+        {5000, 0, 17, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.length);
+        SCOPED_TRACE(c.grow);
+        set_text(std::string(static_cast<size_t>(c.length), 'a'));
+        set_point(1, c.keep);
+        ASSERT_EQ(delete_chars(c.length - c.keep, FALSE), TRUE);
+        Line *shrunk = current_window->dot_line;
+        ASSERT_EQ(insert_chars(c.grow, 'b'), TRUE);
+        EXPECT_EQ(current_window->dot_line != shrunk, c.moves);
+        EXPECT_GE(line_room(current_window->dot_line), c.keep + c.grow);
+        EXPECT_EQ(buffer_text(), std::string(static_cast<size_t>(c.keep), 'a') + std::string(static_cast<size_t>(c.grow), 'b'));
+    }
+}
+
+// The links keep whole addresses and read back as the pointers put in,
+// whatever the address of the record holding them.
+TEST_F(LineTest, LinksHoldAnyUserAddressAtAnyAlignment)
+{
+    alignas(8) char storage[3 * sizeof(Line) + 8];
+    for (size_t shift : {size_t{0}, size_t{1}, size_t{3}, size_t{7}}) {
+        SCOPED_TRACE(shift);
+        auto *a = reinterpret_cast<Line *>(storage + shift);
+        auto *b = reinterpret_cast<Line *>(storage + shift + sizeof(Line) + 1);
+        a->next = b;
+        a->prev = nullptr;
+        a->used = -7;
+        b->prev = a;
+        b->next = reinterpret_cast<Line *>(uintptr_t{0x7ffffffff001});
+        b->used = 123456;
+        EXPECT_EQ(a->next, b);
+        EXPECT_EQ(static_cast<Line *>(a->prev), nullptr);
+        EXPECT_EQ(a->next->prev, a);
+        EXPECT_EQ(a->next->used, 123456);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(static_cast<Line *>(b->next)), uintptr_t{0x7ffffffff001});
+        EXPECT_EQ(a->used, -7);
+        a->next->used += 1;  // through the link
+        EXPECT_EQ(b->used, 123457);
+        a->prev = a->next;  // a link from a link
+        EXPECT_EQ(a->prev, b);
+    }
+}
+
 TEST_F(LineTest, TypingIntoAnEmptyBufferMakesItsFirstLine)
 {
     ASSERT_EQ(insert_chars(1, 'a'), TRUE);
