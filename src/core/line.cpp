@@ -231,6 +231,12 @@ int32_t line_room(const Line *line) { return arena_holds(line) ? line->used : li
 
 void forget_line_positions() { shown_known.buffer = edit_known.buffer = nullptr; }
 
+void forget_line_positions_of(const Buffer *b)
+{
+    if (shown_known.buffer == b) shown_known.buffer = nullptr;
+    if (edit_known.buffer == b) edit_known.buffer = nullptr;
+}
+
 void note_line_count(const Buffer *b, long count) { shown_known = edit_known = {b, b->header->next, 0, count}; }
 
 namespace {

@@ -79,6 +79,9 @@ void line_position(const Buffer *b, const Line *line, long *number, long *count)
 // that the display's questions about other lines do not move it away.
 void edit_line_position(const Buffer *b, const Line *line, long *number, long *count);
 void forget_line_positions();
+// Forgets only what is known about b (a buffer being freed), so that another
+// buffer's known line count survives it.
+void forget_line_positions_of(const Buffer *b);
 // Code that has just linked every line of b and counted them (a file read
 // into an empty buffer) says so, and the next query need not count again.
 void note_line_count(const Buffer *b, long count);
