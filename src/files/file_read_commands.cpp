@@ -43,7 +43,9 @@ Line *line_from_buffer()
 }
 
 // Lines read between two looks for an interruption: a look costs more than
-// reading a short line, and 16 lines take well under a millisecond.
+// reading a short line, and 16 lines take well under a millisecond. Most
+// lines are made straight from the read-ahead block, without a copy to
+// line_buffer or a call per line.
 constexpr unsigned LINES_PER_INTERRUPTION_LOOK = 16;
 
 // Appends the file's lines to the end of `b`, as many as it has; returns the
@@ -53,13 +55,23 @@ int append_lines(Buffer *b, long *count)
 {
     forget_line_positions();
     Line *last = b->header->prev;
-    int status;
-    unsigned looks = 0;
-    while ((status = file_read_line_in_place()) == FILE_OK) {
-        if (looks++ % LINES_PER_INTERRUPTION_LOOK == 0 && (read_stop = pending_interruption()) != Interruption::none) {
+    int status = FILE_OK;
+    for (;;) {
+        if ((read_stop = pending_interruption()) != Interruption::none) {
             status = FILE_ABORTED;
             break;
         }
+        bool no_memory = false;
+        long made = file_read_block_lines(&last, LINES_PER_INTERRUPTION_LOOK, &no_memory);
+        *count += made;
+        if (no_memory) {
+            status = FILE_NO_MEMORY;
+            break;
+        }
+        if (made > 0) continue;
+        // A line across two blocks, the last line or an enciphered file:
+        // one line the slow way.
+        if ((status = file_read_line_in_place()) != FILE_OK) break;
         Line *line = line_from_buffer();
         if (line == nullptr) {
             status = FILE_NO_MEMORY;
