@@ -42,10 +42,9 @@ Line *line_from_buffer()
     return line;
 }
 
-// Lines read between two looks for an interruption: a look costs more than
-// reading a short line, and 16 lines take well under a millisecond. Most
-// lines are made straight from the read-ahead block, without a copy to
-// line_buffer or a call per line.
+// Lines made straight from the read-ahead block between two looks for an
+// interruption, without a copy to line_buffer or a call per line; 16 lines
+// take well under a millisecond.
 constexpr unsigned LINES_PER_INTERRUPTION_LOOK = 16;
 
 // Appends the file's lines to the end of `b`, as many as it has; returns the

@@ -27,8 +27,7 @@ int write_lines(const Buffer *b, Interruption *stop)
 {
     int count = 0;
     for (const Line *l = b->header->next; l != b->header; l = l->next) {
-        // A look for an interruption costs more than writing a short line.
-        if (count % 16 == 0 && (*stop = pending_interruption()) != Interruption::none) {
+        if ((*stop = pending_interruption()) != Interruption::none) {
             abandon_write();
             return -1;
         }
