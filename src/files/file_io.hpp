@@ -45,5 +45,9 @@ int file_read_line_in_place();
 // *last for the caller to close.
 long file_read_block_lines(Line **last, long most, bool *no_memory);
 int file_write_line(const char *bytes, int32_t count);  // FILE_OK, or FILE_ERROR after "Write I/O error"
+// Writes up to `most` lines from *from on, stopping before `end`, as
+// file_write_line would one by one; *from moves past them. Returns how many,
+// or -1 after "Write I/O error".
+long file_write_lines(const Line **from, const Line *end, long most);
 int file_close();                            // FILE_OK, or FILE_ERROR after "Error closing file"
 int file_exists(const char *file_name);      // TRUE when the file can be opened for reading
