@@ -36,7 +36,7 @@ int free_buffer(Buffer *b)
     if (s != TRUE) return s;
     free(b->header);
     undo_release(b);
-    forget_line_positions();
+    forget_line_positions_of(b);
     buffer_freed(b);
     Buffer **link = &buffer_list;
     while (*link != nullptr && *link != b) link = &(*link)->next;

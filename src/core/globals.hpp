@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // Results of commands and most operations.
 enum : int { FALSE = 0, TRUE = 1, ABORT = 2 };
@@ -21,15 +22,45 @@ using CommandFunction = int (*)(int f, int n);
 // int, which has no opposite, gives the largest one.
 constexpr int negate_count(int n) { return n == (-2147483647 - 1) ? 2147483647 : -n; }
 
-// One line of text, a member of a doubly linked ring. Its text follows the
-// fixed fields in the same allocation; it has no newline and no NUL.
-struct Line {
-    Line *next;    // next line of the ring
-    Line *prev;    // previous line of the ring
-    int32_t size;  // bytes allocated for text
-    int32_t used;  // bytes of text in use, 0 to size
-    char text[];   // the text (size bytes)
+struct Line;
+
+// A link of the line ring: a pointer kept in six bytes, since user-space
+// addresses fit in 48 bits. It reads and is assigned as a Line pointer
+// (`line->next->text`, `line->next = other`, `line->next == header`), and
+// has no alignment, so a line record packs at any address.
+class __attribute__((packed)) LineLink {
+public:
+    operator Line *() const
+    {
+        uint64_t v = 0;
+        std::memcpy(&v, bytes_, sizeof bytes_);
+        return reinterpret_cast<Line *>(static_cast<uintptr_t>(v));
+    }
+    LineLink &operator=(Line *line)
+    {
+        auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(line));
+        std::memcpy(bytes_, &v, sizeof bytes_);
+        return *this;
+    }
+    Line *operator->() const { return *this; }
+
+private:
+    unsigned char bytes_[6];
 };
+
+// One line of text, a member of a doubly linked ring. Its text follows the
+// fixed fields in the same allocation; it has no newline and no NUL. The
+// record is packed (16 bytes before the text, on any address) and keeps no
+// capacity: the room a line has follows from its length and how it was
+// allocated, which only the line primitives know (line_room in line.hpp).
+struct __attribute__((packed)) Line {
+    LineLink next;  // next line of the ring
+    LineLink prev;  // previous line of the ring
+    int32_t used;   // bytes of text in use
+    char text[];    // the text
+};
+static_assert(sizeof(Line) == 16 && alignof(Line) == 1);
+static_assert(sizeof(void *) == 8, "line links keep the low 48 bits of a 64-bit address");
 
 // Buffer flags.
 enum : int {

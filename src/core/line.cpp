@@ -149,43 +149,29 @@ void *line_memory(size_t bytes)
     return malloc(bytes);
 }
 
-// A line record with `used` bytes in use and room for `capacity` (>= used).
-Line *make_line(int32_t used, int32_t capacity)
+// A line record of its own with `used` bytes in use and room for
+// line_capacity(used).
+Line *make_line(int32_t used)
 {
-    auto *line = static_cast<Line *>(line_memory(sizeof(Line) + static_cast<size_t>(capacity)));
+    auto *line = static_cast<Line *>(line_memory(sizeof(Line) + static_cast<size_t>(line_capacity(used))));
     if (line == nullptr) {
         report_message("(OUT OF MEMORY)");
         return nullptr;
     }
-    line->size = capacity;
     line->used = used;
     return line;
-}
-
-int32_t rounded_capacity(int32_t n) { return n == 0 ? 16 : (n + 15) & ~15; }
-
-// Room for a line that grows to n bytes. Short lines get just what they
-// need; a long one gets half as much again, so text typed or yanked into it
-// copies it only now and then instead of every 16 bytes.
-constexpr int32_t GEOMETRIC_GROWTH_FROM = 1024;
-int32_t grown_capacity(int32_t n)
-{
-    if (n < GEOMETRIC_GROWTH_FROM) return rounded_capacity(n);
-    int64_t room = static_cast<int64_t>(n) + n / 2;
-    if (room > LINE_MAX_BYTES) room = LINE_MAX_BYTES;
-    return rounded_capacity(static_cast<int32_t>(room));
 }
 
 // Makes room for n bytes at offset o of `line`; returns the line that now
 // holds the text (the same line, or its larger replacement), or null.
 Line *open_gap(Line *line, int32_t o, int32_t n)
 {
-    if (line->used + n <= line->size) {
+    if (n <= line_room(line) - line->used) {
         memmove(line->text + o + n, line->text + o, static_cast<size_t>(line->used - o));
         line->used += n;
         return line;
     }
-    Line *grown = make_line(line->used + n, grown_capacity(line->used + n));
+    Line *grown = make_line(line->used + n);
     if (grown == nullptr) return nullptr;
     memcpy(grown->text, line->text, static_cast<size_t>(o));
     memcpy(grown->text + o + n, line->text + o, static_cast<size_t>(line->used - o));
@@ -211,7 +197,7 @@ Line *allocate_line(int32_t n)
 {
     // A new line is about to enter some ring.
     forget_line_positions();
-    return make_line(n, rounded_capacity(n));
+    return make_line(n);
 }
 
 Line *allocate_file_line(int32_t n)
@@ -223,7 +209,35 @@ Line *allocate_file_line(int32_t n)
     return line;
 }
 
+// Short lines get just what they need, rounded up to 16; a long one gets up
+// to half as much again, so text typed or yanked into it copies it only now
+// and then. The room follows from the length alone and never shrinks below
+// what an allocation for that length got: a line that shrinks in place and
+// grows again is never taken to have more room than it was given, since
+// line_capacity(n) <= line_capacity(m) for n <= m and each size it gives is
+// its own capacity.
+constexpr int32_t GEOMETRIC_GROWTH_FROM = 1024;
+
+int32_t line_capacity(int32_t used)
+{
+    if (used < GEOMETRIC_GROWTH_FROM) return used == 0 ? 16 : (used + 15) & ~15;
+    // Two sizes an octave: 2^k and 1.5 x 2^k.
+    int64_t octave = int64_t{1} << (63 - __builtin_clzll(static_cast<uint64_t>(used)));
+    int64_t room = used <= octave ? octave : used <= octave + octave / 2 ? octave + octave / 2 : 2 * octave;
+    return room > LINE_MAX_BYTES ? LINE_MAX_BYTES : static_cast<int32_t>(room);
+}
+
+int32_t line_room(const Line *line) { return arena_holds(line) ? line->used : line_capacity(line->used); }
+
 void forget_line_positions() { shown_known.buffer = edit_known.buffer = nullptr; }
+
+void forget_line_positions_of(const Buffer *b)
+{
+    if (shown_known.buffer == b) shown_known.buffer = nullptr;
+    if (edit_known.buffer == b) edit_known.buffer = nullptr;
+}
+
+void note_line_count(const Buffer *b, long count) { shown_known = edit_known = {b, b->header->next, 0, count}; }
 
 namespace {
 
@@ -567,8 +581,8 @@ int replace_chars(int32_t n, const char *bytes, int32_t m)
     mark_changed(WINDOW_EDIT);
     int32_t tail = line->used - o - n;
     Line *result = line;
-    if (line->used - n + m > line->size) {
-        result = make_line(line->used - n + m, grown_capacity(line->used - n + m));
+    if (line->used - n + m > line_room(line)) {
+        result = make_line(line->used - n + m);
         if (result == nullptr) return FALSE;
     }
     undo_record(spot, o, std::string_view(line->text + o, static_cast<size_t>(n)),
@@ -623,8 +637,8 @@ int replace_pieces(const LinePiece *pieces, size_t count)
     undo_record_pieces(line, pieces, count);
     const auto used = static_cast<int32_t>(text.size());
     Line *result = line;
-    if (used > line->size) {
-        result = make_line(used, grown_capacity(used));
+    if (used > line_room(line)) {
+        result = make_line(used);
         if (result == nullptr) return FALSE;
     }
     memcpy(result->text, text.data(), text.size());
@@ -828,7 +842,7 @@ int join_lines()
     }
     int32_t end = line->used;
     Line *joined = line;
-    if (next->used <= line->size - line->used)
+    if (next->used <= line_room(line) - line->used)
         join_in_place(line, next);
     else if ((joined = join_into_new(line, next)) == nullptr)
         return FALSE;

@@ -11,10 +11,19 @@
 // Longest line text the editor keeps; an insertion past it is refused.
 constexpr int32_t LINE_MAX_BYTES = 0x7FFFFFF0;
 
-Line *allocate_line(int32_t n);    // used = n, capacity n rounded up to 16; null on failure
-// A line of a file being read: used = n and capacity exactly n, carved from
+Line *allocate_line(int32_t n);    // used = n, room line_capacity(n); null on failure
+// A line of a file being read: used = n and room exactly n, carved from
 // the line arena; it moves to an allocation of its own once it grows.
 Line *allocate_file_line(int32_t n);
+// The room a line allocated alone for `used` bytes gets: n rounded up to 16
+// below 1 KiB, then the next of 2^k and 1.5 x 2^k. Never less than `used`,
+// never smaller for a larger `used`, and line_capacity(line_capacity(n)) ==
+// line_capacity(n), so a line keeps within its allocation however its
+// length goes up and down.
+int32_t line_capacity(int32_t used);
+// Bytes of text `line` can hold where it is: its length for a line of the
+// arena (allocated at its exact size), line_capacity(used) otherwise.
+int32_t line_room(const Line *line);
 
 void free_line(Line *line);        // moves windows and buffers off the line, unlinks, frees
 void mark_changed(int flags);      // the change notice
@@ -70,6 +79,12 @@ void line_position(const Buffer *b, const Line *line, long *number, long *count)
 // that the display's questions about other lines do not move it away.
 void edit_line_position(const Buffer *b, const Line *line, long *number, long *count);
 void forget_line_positions();
+// Forgets only what is known about b (a buffer being freed), so that another
+// buffer's known line count survives it.
+void forget_line_positions_of(const Buffer *b);
+// Code that has just linked every line of b and counted them (a file read
+// into an empty buffer) says so, and the next query need not count again.
+void note_line_count(const Buffer *b, long count);
 
 // The byte at `offset` of `line`.
 inline char line_byte(const Line *line, int32_t offset) { return line->text[offset]; }

@@ -90,8 +90,25 @@ Block *open_new_block(size_t record)
     return open = block;
 }
 
-// A record keeps the next one on the alignment of its pointers.
-size_t record_bytes(int32_t n) { return round_up(sizeof(Line) + static_cast<size_t>(n), alignof(Line)); }
+// Records are packed end to end: a record has no alignment.
+size_t record_bytes(int32_t n) { return sizeof(Line) + static_cast<size_t>(n); }
+
+}  // namespace
+
+namespace {
+
+// A record from a new block, when the open one has no room left: kept out of
+// line so that carving from the open block, once a line, stays a few
+// instructions.
+__attribute__((noinline)) Line *carve_from_new_block(size_t record)
+{
+    Block *b = open_new_block(record);
+    if (b == nullptr) return nullptr;
+    auto *line = reinterpret_cast<Line *>(b->base);
+    b->used = record;
+    b->live = 1;
+    return line;
+}
 
 }  // namespace
 
@@ -99,12 +116,14 @@ Line *arena_line(int32_t n)
 {
     size_t record = record_bytes(n);
     Block *b = open;
-    if (b == nullptr || b->size - b->used < record) b = open_new_block(record);
-    if (b == nullptr) return nullptr;
-    auto *line = reinterpret_cast<Line *>(b->base + b->used);
-    b->used += record;
-    ++b->live;
-    line->size = n;
+    Line *line;
+    if (b != nullptr && b->size - b->used >= record) {
+        line = reinterpret_cast<Line *>(b->base + b->used);
+        b->used += record;
+        ++b->live;
+    } else if ((line = carve_from_new_block(record)) == nullptr) {
+        return nullptr;
+    }
     line->used = n;
     return line;
 }
@@ -118,7 +137,7 @@ void free_line_memory(Line *line)
         free(line);
         return;
     }
-    ARENA_POISON(line, record_bytes(line->size));
+    ARENA_POISON(line, record_bytes(line->used));  // at least this much of it, as its text may have shrunk
     Block *b = *at;
     if (--b->live != 0) return;
     if (b == open) open = nullptr;

@@ -11,7 +11,7 @@
 
 #include "core/globals.hpp"
 
-// A line record for exactly n bytes of text (size and used both n); links and
+// A line record for exactly n bytes of text (used n, and room n); links and
 // text are left unset. Null when no memory is left.
 Line *arena_line(int32_t n);
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/globals.hpp"
+
 // Results of the file line operations.
 enum : int {
     FILE_OK = 0,         // done
@@ -35,6 +37,17 @@ int file_read_line();                        // FILE_OK with the line in line_bu
 // which may point straight into the read-ahead block (line_buffer is then not
 // filled); they stay valid until the next read.
 int file_read_line_in_place();
+// Makes lines of up to `most` whole lines that lie in the read-ahead block,
+// each linked after *last, which moves to it; returns how many. Stops early
+// when the next line is not whole in the block (read it with
+// file_read_line_in_place) or, setting *no_memory, when no line can be
+// allocated (allocate_file_line has said so). The ring is left open after
+// *last for the caller to close.
+long file_read_block_lines(Line **last, long most, bool *no_memory);
 int file_write_line(const char *bytes, int32_t count);  // FILE_OK, or FILE_ERROR after "Write I/O error"
+// Writes up to `most` lines from *from on, stopping before `end`, as
+// file_write_line would one by one; *from moves past them. Returns how many,
+// or -1 after "Write I/O error".
+long file_write_lines(const Line **from, const Line *end, long most);
 int file_close();                            // FILE_OK, or FILE_ERROR after "Error closing file"
 int file_exists(const char *file_name);      // TRUE when the file can be opened for reading

@@ -188,6 +188,35 @@ int file_read_line_in_place()
     return status;
 }
 
+long file_read_block_lines(Line **last, long most, bool *no_memory)
+{
+    if (in.at_end || files_state.crypt_active) return 0;
+    // Kept in locals: the calls below could, for all the compiler knows,
+    // change the stream.
+    const char *next = in.block + in.pos;
+    const char *end = in.block + in.end;
+    Line *before = *last;
+    long made = 0;
+    for (; made < most && next < end; ++made) {
+        const auto *newline = static_cast<const char *>(memchr(next, '\n', static_cast<size_t>(end - next)));
+        if (newline == nullptr) break;
+        auto n = static_cast<int32_t>(newline - next);
+        Line *line = allocate_file_line(n);
+        if (line == nullptr) {
+            *no_memory = true;
+            break;
+        }
+        memcpy(line->text, next, static_cast<size_t>(n));
+        next = newline + 1;
+        line->prev = before;
+        before->next = line;
+        before = line;
+    }
+    in.pos = static_cast<size_t>(next - in.block);
+    *last = before;
+    return made;
+}
+
 int file_close()
 {
     free(files_state.line_buffer);

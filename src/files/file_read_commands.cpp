@@ -42,18 +42,47 @@ Line *line_from_buffer()
     return line;
 }
 
+// Lines made straight from the read-ahead block between two looks for an
+// interruption, without a copy to line_buffer or a call per line; 16 lines
+// take well under a millisecond.
+constexpr unsigned LINES_PER_INTERRUPTION_LOOK = 16;
+
 // Appends the file's lines to the end of `b`, as many as it has; returns the
 // outcome (FILE_NO_MEMORY only when there is no memory for a line) and the count.
+// Each line is linked after the one before it, and the ring closed at the end.
 int append_lines(Buffer *b, long *count)
 {
-    int status;
-    while ((status = file_read_line_in_place()) == FILE_OK) {
-        if ((read_stop = pending_interruption()) != Interruption::none) return FILE_ABORTED;
+    forget_line_positions();
+    Line *last = b->header->prev;
+    int status = FILE_OK;
+    for (;;) {
+        if ((read_stop = pending_interruption()) != Interruption::none) {
+            status = FILE_ABORTED;
+            break;
+        }
+        bool no_memory = false;
+        long made = file_read_block_lines(&last, LINES_PER_INTERRUPTION_LOOK, &no_memory);
+        *count += made;
+        if (no_memory) {
+            status = FILE_NO_MEMORY;
+            break;
+        }
+        if (made > 0) continue;
+        // A line across two blocks, the last line or an enciphered file:
+        // one line the slow way.
+        if ((status = file_read_line_in_place()) != FILE_OK) break;
         Line *line = line_from_buffer();
-        if (line == nullptr) return FILE_NO_MEMORY;
-        link_after(line, b->header->prev);
+        if (line == nullptr) {
+            status = FILE_NO_MEMORY;
+            break;
+        }
+        line->prev = last;
+        last->next = line;
+        last = line;
         ++*count;
     }
+    last->next = b->header;
+    b->header->prev = last;
     return status;
 }
 
@@ -91,7 +120,9 @@ int read_lines(Buffer *b, const char *file_name)
     }
     message_write("(Reading file)");
     long count = 0;
+    bool was_empty = b->header->next == b->header;
     int status = append_lines(b, &count);
+    if (was_empty) note_line_count(b, count);  // these are all its lines
     file_close();
     report_lines(b, status, "Read", count, count != 1);
     return status;

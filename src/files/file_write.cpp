@@ -378,15 +378,52 @@ int file_write_line(const char *bytes, int32_t count)
         cipher_scratch.assign(bytes, bytes + n);
         crypt_bytes(cipher_scratch.data(), count);
         put_bytes(cipher_scratch.data(), n);
+        put_bytes("\n", 1);
+    } else if (s.used + n < OUT_SIZE) {
+        // The usual case, a line that fits in what is left of the block.
+        memcpy(s.out + s.used, bytes, n);
+        s.out[s.used + n] = '\n';
+        s.used += n + 1;
     } else {
         put_bytes(bytes, n);
+        put_bytes("\n", 1);
     }
-    put_bytes("\n", 1);
     if (s.failed) {
         message_write("Write I/O error");
         return FILE_ERROR;
     }
     return FILE_OK;
+}
+
+long file_write_lines(const Line **from, const Line *end, long most)
+{
+    WriteStream &s = out_stream;
+    const Line *l = *from;
+    long written = 0;
+    if (files_state.crypt_active) {
+        for (; written < most && l != end; l = l->next, ++written)
+            if (file_write_line(l->text, l->used) != FILE_OK) return -1;
+        *from = l;
+        return written;
+    }
+    if (!s.fd.valid()) s.failed = true;
+    for (; written < most && l != end; l = l->next, ++written) {
+        auto n = static_cast<size_t>(l->used);
+        if (s.used + n < OUT_SIZE) {
+            memcpy(s.out + s.used, l->text, n);
+            s.out[s.used + n] = '\n';
+            s.used += n + 1;
+        } else {
+            put_bytes(l->text, n);
+            put_bytes("\n", 1);
+        }
+    }
+    *from = l;
+    if (s.failed) {
+        message_write("Write I/O error");
+        return -1;
+    }
+    return written;
 }
 
 bool write_stream_open() { return out_stream.fd.valid(); }

@@ -26,13 +26,14 @@ namespace {
 int write_lines(const Buffer *b, Interruption *stop)
 {
     int count = 0;
-    for (const Line *l = b->header->next; l != b->header; l = l->next) {
+    for (const Line *l = b->header->next; l != b->header;) {
         if ((*stop = pending_interruption()) != Interruption::none) {
             abandon_write();
             return -1;
         }
-        if (file_write_line(l->text, l->used) != FILE_OK) return -1;
-        ++count;
+        long written = file_write_lines(&l, b->header, 16);  // a few lines between looks
+        if (written < 0) return -1;
+        count += static_cast<int>(written);
     }
     return count;
 }

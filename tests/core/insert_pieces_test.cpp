@@ -139,7 +139,7 @@ TEST_F(InsertPiecesTest, WholeLinesAreMadeAtTheirSizeAndUndoneInOneStep)
     EXPECT_EQ(buffer_text(), "afirst\nsecond line\n\nthird\nendb");
     Line *second = nth_line(current_buffer, 2);
     EXPECT_TRUE(arena_holds(second));
-    EXPECT_EQ(second->size, 11);
+    EXPECT_EQ(line_room(second), 11);
     EXPECT_EQ(point_line_number(), 5);
     EXPECT_EQ(current_window->dot_offset, 3);
     ASSERT_EQ(undo(FALSE, 1), TRUE);

@@ -39,11 +39,31 @@ TEST_F(LineArenaTest, FileLinesHaveExactCapacityAndShareABlock)
         Line *l = nth_line(current_buffer, i + 1);
         SCOPED_TRACE(i);
         EXPECT_TRUE(arena_holds(l));
-        EXPECT_EQ(l->size, lengths[i]);
+        EXPECT_EQ(line_room(l), lengths[i]);
         EXPECT_EQ(l->used, lengths[i]);
     }
     EXPECT_EQ(arena_block_count(), 1u);
     EXPECT_FALSE(arena_holds(current_buffer->header));
+}
+
+// The read leaves the count of its lines known; the answers are those a
+// count would give.
+TEST_F(LineArenaTest, ARereadBufferKnowsItsLineCount)
+{
+    read_text("x\n");
+    long number = -1, count = -1;
+    line_position(current_buffer, current_buffer->header->next, &number, &count);
+    read_text("one\ntwo\nthree\nfour");
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        const Line *l = i <= 4 ? nth_line(current_buffer, i) : current_buffer->header;
+        line_position(current_buffer, l, &number, &count);
+        EXPECT_EQ(number, i - 1);
+        EXPECT_EQ(count, 4);
+        edit_line_position(current_buffer, l, &number, &count);
+        EXPECT_EQ(number, i - 1);
+        EXPECT_EQ(count, 4);
+    }
 }
 
 // Every way a file line can change keeps its text right; one that grows
@@ -62,6 +82,15 @@ TEST_F(LineArenaTest, EditsOfFileLines)
         {"split", 1, 1, [] { return split_line(); }, "a\nbc\nde\nfgh", false},
         {"join", 1, 3, [] { return delete_chars(1, FALSE); }, "abcde\nfgh", false},
         {"join into an empty line", 1, 0, [] { return delete_chars(4, FALSE); }, "de\nfgh", true},
+        // Its room is its length: shrunk, it has no more room than that.
+        {"delete then insert", 1, 1,
+         [] { return delete_chars(2, FALSE) == TRUE ? insert_chars(1, 'x') : FALSE; }, "ax\nde\nfgh", false},
+        {"cut then join", 1, 1,
+         [] {
+             cut_line_end(current_window->dot_line, 1);
+             return delete_chars(1, FALSE);
+         },
+         "ade\nfgh", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +124,34 @@ TEST_F(LineArenaTest, BlocksGoBackWhenTheirLinesAreGone)
     EXPECT_EQ(buffer_text(), "one\ntwo");
     ASSERT_EQ(clear_buffer(current_buffer), TRUE);
     EXPECT_EQ(arena_block_count(), 0u);
+}
+
+// Lines packed end to end at any address, one longer than a block, an empty
+// one and a one-byte one beside it: each keeps its text and links.
+TEST_F(LineArenaTest, LinesOfEverySizeSitEndToEnd)
+{
+    std::string huge(3 << 20, 'h');
+    std::string text = "a\n\n" + huge + "\nb\n" + std::string(1000, 'm') + "\n";
+    read_text(text);
+    EXPECT_EQ(buffer_text() + "\n", text);
+    const Line *second = nth_line(current_buffer, 2);
+    EXPECT_EQ(reinterpret_cast<const char *>(second), nth_line(current_buffer, 1)->text + 1);
+    for (int i = 1; i <= 5; ++i) {
+        Line *l = nth_line(current_buffer, i);
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(arena_holds(l));
+        EXPECT_EQ(l->next->prev, l);
+        EXPECT_EQ(l->prev->next, l);
+    }
+    // The long line grows out of the arena and keeps its neighbours.
+    set_point(3, 1 << 20);
+    ASSERT_EQ(insert_chars(1, 'x'), TRUE);
+    Line *grown = nth_line(current_buffer, 3);
+    EXPECT_FALSE(arena_holds(grown));
+    EXPECT_EQ(grown->used, (3 << 20) + 1);
+    EXPECT_EQ(grown->text[1 << 20], 'x');
+    EXPECT_EQ(grown->prev, nth_line(current_buffer, 2));
+    EXPECT_EQ(grown->next->text[0], 'b');
 }
 
 TEST_F(LineArenaTest, WindowsOnARemovedEmptyLineMoveToTheNext)

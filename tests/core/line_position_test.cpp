@@ -133,7 +133,7 @@ TEST(LongLineGrowth, TypingAtTheEndOfALongLineRarelyCopiesIt)
         Line *before = current_window->dot_line;
         ASSERT_EQ(insert_chars(1, 'b'), TRUE);
         if (current_window->dot_line != before) ++copies;
-        ASSERT_GE(current_window->dot_line->size, current_window->dot_line->used);
+        ASSERT_GE(line_room(current_window->dot_line), current_window->dot_line->used);
     }
     EXPECT_LE(copies, 2);
     const Line *line = current_window->dot_line;
@@ -148,7 +148,7 @@ TEST(LongLineGrowth, ShortLinesStillGetSixteenByteSteps)
     set_text("abc");
     set_point(1, 3);
     ASSERT_EQ(insert_chars(20, 'x'), TRUE);
-    EXPECT_EQ(current_window->dot_line->size, 32);
+    EXPECT_EQ(line_room(current_window->dot_line), 32);
     EXPECT_EQ(buffer_text(), "abc" + std::string(20, 'x'));
 }
 

@@ -30,15 +30,94 @@ protected:
     void SetUp() override { fresh_editor(); }
 };
 
-TEST_F(LineTest, AllocationRoundsCapacityToSixteen)
+TEST_F(LineTest, AllocationRoomRoundsToSixteenThenTwoSizesAnOctave)
 {
-    struct Case { int n, size; } cases[] = {{0, 16}, {1, 16}, {16, 16}, {17, 32}, {100, 112}};
+    struct Case { int n, room; } cases[] = {
+        {0, 16},          {1, 16},          {16, 16},         {17, 32},        {100, 112},
+        {1023, 1024},     {1024, 1024},     {1025, 1536},     {1536, 1536},    {1537, 2048},
+        {(1 << 30) + 1, 3 << 29},           {(3 << 29) + 1, LINE_MAX_BYTES},   {LINE_MAX_BYTES, LINE_MAX_BYTES},
+    };
     for (auto c : cases) {
         SCOPED_TRACE(c.n);
+        EXPECT_EQ(line_capacity(c.n), c.room);
+        if (c.n > 4096) continue;
         Line *l = allocate_line(c.n);
-        EXPECT_EQ(l->size, c.size);
+        EXPECT_EQ(line_room(l), c.room);
         EXPECT_EQ(l->used, c.n);
         free(l);
+    }
+}
+
+// The room is worked out from the length, so a line that shrank in place
+// must never be taken to have more room than its allocation: the capacity
+// never falls as the length rises and is its own capacity.
+TEST_F(LineTest, CapacityIsAtLeastTheLengthRisesWithItAndIsItsOwnCapacity)
+{
+    for (int32_t n = 0; n < 70000; ++n) {
+        int32_t room = line_capacity(n);
+        ASSERT_GE(room, n);
+        ASSERT_EQ(line_capacity(room), room) << n;
+        if (n > 0) {
+            ASSERT_GE(room, line_capacity(n - 1)) << n;
+        }
+    }
+}
+
+// A line that shrinks in place keeps its allocation but is taken to have
+// only the room of its new length; growing past that moves it (ASan checks
+// that nothing is written past an allocation).
+TEST_F(LineTest, ALineShrunkInPlaceThenGrownStaysWithinItsRoom)
+{
+    struct Case {
+        int length, keep, grow;
+        bool moves;
+    } cases[] = {
+        {100, 10, 6, false},     // 16 bytes of room at 10
+        {100, 10, 7, true},
+        {2000, 1100, 436, false},  // 1536 at 1100, though 2048 were given
+        {2000, 1100, 437, true},
+        {5000, 0, 16, false},
+        {5000, 0, 17, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.length);
+        SCOPED_TRACE(c.grow);
+        set_text(std::string(static_cast<size_t>(c.length), 'a'));
+        set_point(1, c.keep);
+        ASSERT_EQ(delete_chars(c.length - c.keep, FALSE), TRUE);
+        Line *shrunk = current_window->dot_line;
+        ASSERT_EQ(insert_chars(c.grow, 'b'), TRUE);
+        EXPECT_EQ(current_window->dot_line != shrunk, c.moves);
+        EXPECT_GE(line_room(current_window->dot_line), c.keep + c.grow);
+        EXPECT_EQ(buffer_text(), std::string(static_cast<size_t>(c.keep), 'a') + std::string(static_cast<size_t>(c.grow), 'b'));
+    }
+}
+
+// The links keep whole addresses and read back as the pointers put in,
+// whatever the address of the record holding them.
+TEST_F(LineTest, LinksHoldAnyUserAddressAtAnyAlignment)
+{
+    alignas(8) char storage[3 * sizeof(Line) + 8];
+    for (size_t shift : {size_t{0}, size_t{1}, size_t{3}, size_t{7}}) {
+        SCOPED_TRACE(shift);
+        auto *a = reinterpret_cast<Line *>(storage + shift);
+        auto *b = reinterpret_cast<Line *>(storage + shift + sizeof(Line) + 1);
+        a->next = b;
+        a->prev = nullptr;
+        a->used = -7;
+        b->prev = a;
+        b->next = reinterpret_cast<Line *>(uintptr_t{0x7ffffffff001});
+        b->used = 123456;
+        EXPECT_EQ(a->next, b);
+        EXPECT_EQ(static_cast<Line *>(a->prev), nullptr);
+        EXPECT_EQ(a->next->prev, a);
+        EXPECT_EQ(a->next->used, 123456);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(static_cast<Line *>(b->next)), uintptr_t{0x7ffffffff001});
+        EXPECT_EQ(a->used, -7);
+        a->next->used += 1;  // through the link
+        EXPECT_EQ(b->used, 123457);
+        a->prev = a->next;  // a link from a link
+        EXPECT_EQ(a->prev, b);
     }
 }
 

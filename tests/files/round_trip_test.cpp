@@ -27,6 +27,15 @@ struct Original {
     std::string bytes;  // the file, ending with a line break (or empty)
 };
 
+// Lines of every length from 0 to 199, some across the boundaries of the
+// blocks the file is read in.
+std::string lines_of_every_length()
+{
+    std::string text;
+    for (int i = 0; text.size() < 300000; ++i) text += std::string(static_cast<size_t>(i % 200), 'a' + i % 26) + "\n";
+    return text;
+}
+
 std::vector<Original> originals()
 {
     std::string high;
@@ -38,6 +47,7 @@ std::vector<Original> originals()
         {"invalid UTF-8", "\xc3(\n\xe2\x82\n\xed\xa0\x80\xc0\xaf\n\xff\xfe\n"},
         {"1 MiB line", std::string(1 << 20, 'm') + "\nshort\n"},
         {"empty file", ""},
+        {"lines of every length", lines_of_every_length()},
         {"mixed", raw("\t\x01\x1b[2J\x7f\0\xc2\x9b\r\n")},
     };
 }
