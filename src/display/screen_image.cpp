@@ -289,11 +289,10 @@ namespace {
 // the offset after the characters stored.
 int32_t put_ascii_run(VideoRow *row, std::string_view text, int32_t offset)
 {
-    int32_t run = plain_ascii_run(text, offset);
-    if (run == 0) run = 1;  // plain_ascii_at said the character is one
     int column = display_state.virtual_column;
     const int room = term.columns - column;
-    if (run > room) run = room;
+    int32_t run = plain_ascii_run(text, offset, room);  // no further than the right edge
+    if (run == 0) run = 1;  // plain_ascii_at said the character is one
     Cell *cells = row->cells + column;
     const char *bytes = text.data() + offset;
     for (int32_t k = 0; k < run; ++k) {
@@ -322,8 +321,7 @@ void render_line(int row, int start_column, const Line *line)
             break;
         }
         if (display_state.virtual_column < -1) {  // left of a shifted row nothing is stored
-            int32_t run = plain_ascii_run(text, i);
-            if (run > -1 - display_state.virtual_column) run = -1 - display_state.virtual_column;
+            int32_t run = plain_ascii_run(text, i, -1 - display_state.virtual_column);
             if (run > 0) {
                 display_state.virtual_column += run;
                 i += run;
