@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "core/globals.hpp"
+#include "core/line_piece.hpp"
+#include "core/line_position.hpp"
 
 // Longest line text the editor keeps; an insertion past it is refused.
 constexpr int32_t LINE_MAX_BYTES = 0x7FFFFFF0;
@@ -50,11 +52,6 @@ int replace_chars(int32_t n, const char *bytes, int32_t m);
 // `offset` (of the line as the pieces before it have left it) give way to
 // `text` (no line ends). The same as replace_chars for each piece in order,
 // positions and the undo history included, but the line is rebuilt once.
-struct LinePiece {
-    int32_t offset;
-    int32_t length;
-    std::string_view text;
-};
 int replace_pieces(const LinePiece *pieces, size_t count);
 int split_line();
 int delete_chars(int32_t n, int kill);
@@ -69,22 +66,6 @@ int insert_text(const char *s);
 int overwrite_text(const char *s);
 char *current_line_text();         // first 127 bytes of point's line, in a static buffer
 int replace_current_line(const char *s);
-
-// Where `line` stands in b: its 0-based number among the text lines (the
-// count for the header line) and the count. Remembers the last answer, so a
-// query near it costs the distance to it; code that links or unlinks lines
-// without the primitives above calls forget_line_positions.
-void line_position(const Buffer *b, const Line *line, long *number, long *count);
-// The same for the line an edit is about to change; it remembers apart, so
-// that the display's questions about other lines do not move it away.
-void edit_line_position(const Buffer *b, const Line *line, long *number, long *count);
-void forget_line_positions();
-// Forgets only what is known about b (a buffer being freed), so that another
-// buffer's known line count survives it.
-void forget_line_positions_of(const Buffer *b);
-// Code that has just linked every line of b and counted them (a file read
-// into an empty buffer) says so, and the next query need not count again.
-void note_line_count(const Buffer *b, long count);
 
 // The byte at `offset` of `line`.
 inline char line_byte(const Line *line, int32_t offset) { return line->text[offset]; }

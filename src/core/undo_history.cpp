@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "core/core_state.hpp"
-#include "core/line.hpp"
+#include "core/line_piece.hpp"
+#include "core/line_position.hpp"
 #include "core/line_ends.hpp"
 
 namespace {
