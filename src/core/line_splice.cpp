@@ -322,20 +322,13 @@ struct LineChain {
         Line *line = allocate_file_line(static_cast<int32_t>(n));
         if (line == nullptr) return false;
         memcpy(line->text, text, n);
-        line->prev = last;
         line->next = nullptr;
-        if (last != nullptr)
-            last->next = line;
-        else
-            first = line;
-        last = line;
-        if (n > 0 && first_with_text == nullptr) first_with_text = line;
-        ++count;
-        bytes += n + 1;
+        add_chain(line, line, n + 1);
         return true;
     }
 
-    // The chain first..last of lines holding `n` bytes, added at the end.
+    // The chain head..tail of lines holding `n` bytes with their line ends,
+    // added at the end.
     void add_chain(Line *head, Line *tail, size_t n)
     {
         head->prev = last;

@@ -17,21 +17,8 @@
 
 namespace {
 
-// A place as (line number from 1, offset); the end of the buffer counts after the last line.
-struct Place {
-    int line;
-    int32_t offset;
-    bool operator==(const Place &) const = default;
-};
 
-int number_of(const Line *line)
-{
-    int n = 1;
-    for (const Line *l = current_buffer->header->next; l != line && l != current_buffer->header; l = l->next) ++n;
-    return n;
-}
-
-Place place(const Line *line, int32_t offset) { return {number_of(line), offset}; }
+Place place(const Line *line, int32_t offset) { return {line_number_of(line), offset}; }
 
 // The text and where every point, mark and top line stands.
 struct Outcome {

@@ -19,19 +19,6 @@
 
 namespace {
 
-// A place as (line number from 1, offset); the end of the buffer counts after the last line.
-struct Place {
-    int line;
-    int32_t offset;
-    bool operator==(const Place &) const = default;
-};
-
-int number_of(const Line *line)
-{
-    int n = 1;
-    for (const Line *l = current_buffer->header->next; l != line && l != current_buffer->header; l = l->next) ++n;
-    return n;
-}
 
 // The text, where every point, mark and top line stands, and the kill buffer.
 struct Outcome {
@@ -53,9 +40,9 @@ Outcome outcome(int status)
 {
     Outcome o{status, buffer_text(), {}, kill_buffer_text()};
     for (Window *w = window_list; w != nullptr; w = w->next) {
-        o.places.push_back({number_of(w->dot_line), w->dot_offset});
-        o.places.push_back({number_of(w->mark_line), w->mark_offset});
-        o.places.push_back({number_of(w->top_line), 0});
+        o.places.push_back({line_number_of(w->dot_line), w->dot_offset});
+        o.places.push_back({line_number_of(w->mark_line), w->mark_offset});
+        o.places.push_back({line_number_of(w->top_line), 0});
     }
     return o;
 }
@@ -216,7 +203,7 @@ TEST_F(LineSpliceTest, KilledLinesGoBackInWithTheNextYank)
         EXPECT_EQ(kill_buffer_text(), lines);            // and still in the kill buffer
         // Point goes after the yanked lines; the other window's point stays
         // before them with the mark.
-        EXPECT_EQ(number_of(current_window->dot_line), c.yank_at.line + 58);
+        EXPECT_EQ(line_number_of(current_window->dot_line), c.yank_at.line + 58);
         EXPECT_EQ(current_window->dot_offset, 0);
         EXPECT_EQ(window_list->next->dot_line, current_window->mark_line);
         EXPECT_EQ(window_list->next->dot_offset, current_window->mark_offset);

@@ -43,14 +43,6 @@ void append_line(Buffer *b, const std::string &text)
     b->header->prev = line;
 }
 
-// Gives the current buffer a file name and marks it changed.
-Buffer *changed_file_buffer(const std::string &text, const std::string &file_name)
-{
-    set_text(text);
-    velmo::strncpy(current_buffer->file_name, file_name.c_str(), FILE_NAME_SIZE - 1);
-    current_buffer->flags |= BUFFER_CHANGED;
-    return current_buffer;
-}
 
 }  // namespace
 

@@ -81,3 +81,18 @@ int point_line_number()
         ++n;
     return n;
 }
+
+int line_number_of(const Line *line)
+{
+    int n = 1;
+    for (const Line *l = current_buffer->header->next; l != line && l != current_buffer->header; l = l->next) ++n;
+    return n;
+}
+
+Buffer *changed_file_buffer(const std::string &text, const std::string &file_name)
+{
+    set_text(text);
+    velmo::strncpy(current_buffer->file_name, file_name.c_str(), FILE_NAME_SIZE - 1);
+    current_buffer->flags |= BUFFER_CHANGED;
+    return current_buffer;
+}

@@ -23,3 +23,15 @@ int point_line_number();  // 1-based; the end-of-buffer position counts after th
 
 // Makes a second buffer/window layout easy: a window showing `buffer`.
 Line *nth_line(const Buffer *buffer, int line_number);  // 1-based; header when past the end
+
+// A place in the current buffer as (line number from 1, offset); the end of
+// the buffer counts after the last line.
+struct Place {
+    int line;
+    int32_t offset;
+    bool operator==(const Place &) const = default;
+};
+int line_number_of(const Line *line);  // of the current buffer's line, from 1
+
+// Gives the current buffer this text and a file name, and marks it changed.
+Buffer *changed_file_buffer(const std::string &text, const std::string &file_name);
