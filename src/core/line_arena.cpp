@@ -25,6 +25,7 @@ constexpr size_t HUGE_PAGE = size_t{2} << 20;
 constexpr size_t SMALLEST_BLOCK = size_t{1} << 20;
 constexpr size_t LARGEST_BLOCK = size_t{64} << 20;
 constexpr size_t PAGE = 4096;
+constexpr size_t LARGEST_EXPECTED_BLOCK = size_t{1} << 30;
 
 struct Block {
     char *base;   // first byte
@@ -36,6 +37,7 @@ struct Block {
 std::vector<Block *> blocks;  // in address order
 Block *open = nullptr;         // the block being carved; null when none
 size_t mapped_bytes = 0;     // sum of the blocks' sizes
+size_t expected_bytes = 0;   // what a read under way expects to carve (arena_expect)
 
 size_t round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
@@ -77,6 +79,11 @@ std::vector<Block *>::iterator block_of(const void *p)
 Block *open_new_block(size_t record)
 {
     size_t size = std::clamp(mapped_bytes, SMALLEST_BLOCK, LARGEST_BLOCK);
+    // A read that knows its size takes one block for it, in huge pages from
+    // its first byte, rather than growing through small blocks. Pages never
+    // touched cost nothing, so a guess too high wastes no memory.
+    size = std::max(size, std::min(expected_bytes, LARGEST_EXPECTED_BLOCK));
+    expected_bytes = 0;
     size = round_up(std::max(size, record), size >= 2 * HUGE_PAGE ? HUGE_PAGE : PAGE);
     char *base = map_block(size);
     if (base == nullptr) return nullptr;
@@ -151,3 +158,8 @@ void free_line_memory(Line *line)
 size_t arena_block_count() { return blocks.size(); }
 
 size_t arena_bytes() { return mapped_bytes; }
+
+void arena_expect(size_t bytes)
+{
+    expected_bytes = bytes;
+}

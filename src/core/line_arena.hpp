@@ -15,6 +15,10 @@
 // text are left unset. Null when no memory is left.
 Line *arena_line(int32_t n);
 
+// A read about to carve lines for about `bytes` bytes of records says so:
+// the next block opened is made that large. 0 takes the word back.
+void arena_expect(size_t bytes);
+
 // True when `line` was carved from a block rather than allocated alone.
 bool arena_holds(const Line *line);
 

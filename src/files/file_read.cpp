@@ -13,6 +13,7 @@
 
 #include "core/globals.hpp"
 #include "core/line.hpp"
+#include "core/line_arena.hpp"
 #include "display/message.hpp"
 #include "display/terminal.hpp"
 #include "files/crypt.hpp"
@@ -138,6 +139,12 @@ int file_open_read(const char *file_name)
     if (special_kind(st.st_mode) != nullptr) return refuse_special(file_name, st.st_mode);
     if (read_refused(fd, file_name)) return FILE_ERROR;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // The lines' records hold the text less its line ends plus a header a
+    // line; a quarter more than the text covers lines of 64 bytes or more.
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        auto size = static_cast<size_t>(st.st_size);
+        arena_expect(size + size / 4);
+    }
     in.fd = std::move(opened);
     in.pos = in.end = 0;
     in.error = false;
@@ -222,6 +229,7 @@ int file_close()
     free(files_state.line_buffer);
     files_state.line_buffer = nullptr;
     in.at_end = false;
+    arena_expect(0);
     if (write_stream_open()) return close_write_stream();
     if (!in.fd.valid()) return FILE_OK;
     if (!in.fd.close()) {
