@@ -112,9 +112,11 @@ TEST_F(LineArenaTest, BlocksGoBackWhenTheirLinesAreGone)
     EXPECT_GT(blocks, 1u);
     EXPECT_GE(arena_bytes(), text.size());
 
-    // Deleting half the lines frees the blocks that held only them.
-    set_point(1, 0);
-    ASSERT_EQ(delete_chars(static_cast<int32_t>(text.size() / 2), FALSE), TRUE);
+    // Deleting the second half of the lines frees the blocks that held only them.
+    size_t half = 0;
+    for (int i = 0; i < 50000; ++i) half = text.find('\n', half) + 1;
+    set_point(50001, 0);
+    ASSERT_EQ(delete_chars(static_cast<int32_t>(text.size() - half), FALSE), TRUE);
     EXPECT_LT(arena_block_count(), blocks);
     EXPECT_GT(arena_block_count(), 0u);
 
@@ -124,6 +126,20 @@ TEST_F(LineArenaTest, BlocksGoBackWhenTheirLinesAreGone)
     EXPECT_EQ(buffer_text(), "one\ntwo");
     ASSERT_EQ(clear_buffer(current_buffer), TRUE);
     EXPECT_EQ(arena_block_count(), 0u);
+}
+
+// A file of lines of 64 bytes or more goes into one block sized from the
+// file, rather than into blocks that grow from a small first one.
+TEST_F(LineArenaTest, AFileReadTakesOneBlockForItsSize)
+{
+    std::string text;
+    for (int i = 0; i < 50000; ++i) text += std::string(57, 'x') + std::to_string(100000 + i) + "\n";
+    read_text(text);
+    EXPECT_EQ(arena_block_count(), 1u);
+    EXPECT_EQ(buffer_text() + "\n", text);
+    // A read over it (the old lines go first) sizes its own block.
+    read_text(text + text);
+    EXPECT_EQ(arena_block_count(), 1u);
 }
 
 // Lines packed end to end at any address, one longer than a block, an empty
