@@ -18,7 +18,7 @@ struct CommandState {
     int keyboard_macro_state = MACRO_STOP;  // MACRO_STOP, MACRO_PLAY or MACRO_RECORD
     int keyboard_macro_repeat = 0;          // plays still to run, counting the current one
     KeyBinding bindings[BINDING_SLOTS]{};   // the live table; the first empty slot ends it
-    int (*typeahead_probe)() = typeahead;   // the main loop's typeahead test (tests replace it)
+    int (*typeahead_probe)() = typeahead_seen;   // the main loop's typeahead test (tests replace it)
     bool (*abort_key_probe)() = nullptr;    // test seam: was the abort key typed ahead? null: ask the terminal
     long long abort_look_nanoseconds = 20'000'000;  // least time between two looks for it
     unsigned calls_before_clock_look = CALLS_PER_CLOCK_LOOK;  // interruption points left until the next

@@ -45,6 +45,9 @@ constexpr int TERMINAL_MIN_COLUMNS = 10;   // narrowest screen a layout fits in
 // acting on recorded signals before it waits and after each wake-up.
 int tty_get_char();
 int typeahead();    // a key byte is waiting (never blocks)
+// The same, but once after a read that found no second byte it answers no
+// without asking the terminal: a key typed since then is only seen later.
+int typeahead_seen();
 int pending_key();  // the byte typeahead() found waiting, or -1
 // Reads the keys waiting (without blocking) and looks for `c` among them;
 // TRUE when it is there, and then it and the keys before it are used up.

@@ -25,8 +25,32 @@ constexpr int AHEAD_SIZE = 4096;
 unsigned char ahead[AHEAD_SIZE];
 int ahead_first = 0;
 int ahead_count = 0;
+// The last read from the terminal asked for two bytes and got one, so no
+// other key was waiting then: the next typeahead_seen need not ask again.
+bool read_found_no_more = false;
 
 int ahead_at(int i) { return ahead[(ahead_first + i) % AHEAD_SIZE]; }
+
+void keep_ahead(int c)
+{
+    ahead[(ahead_first + ahead_count) % AHEAD_SIZE] = static_cast<unsigned char>(c);
+    ++ahead_count;
+    read_found_no_more = false;
+}
+
+// A key byte, and a second one when it is already there, kept ahead: a read
+// of two that brings one also says that no other key waits, which spares
+// the typeahead test after most keys its own system call.
+int read_key_bytes(int fd)
+{
+    unsigned char c[2];
+    ssize_t n = read(fd, c, ahead_count < AHEAD_SIZE ? 2 : 1);
+    read_found_no_more = n == 1;
+    if (n == 2) keep_ahead(c[1]);
+    if (n >= 1) return c[0];
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return KEY_READ_AGAIN;
+    return KEY_READ_END;
+}
 
 int take_oldest_ahead()
 {
@@ -103,7 +127,7 @@ int tty_get_char()
         bool ready = wait_for_input();
         handle_pending_signals();
         if (!ready) continue;
-        int c = read_key_byte(STDIN_FILENO);
+        int c = read_key_bytes(STDIN_FILENO);
         if (c >= 0) return c;
         if (c == KEY_READ_AGAIN) continue;
         // The terminal is gone: act as on a hang-up. While the hang-up action
@@ -115,12 +139,6 @@ int tty_get_char()
 }
 
 namespace {
-
-void keep_ahead(int c)
-{
-    ahead[(ahead_first + ahead_count) % AHEAD_SIZE] = static_cast<unsigned char>(c);
-    ++ahead_count;
-}
 
 // Reads one waiting key into the look-ahead without blocking; true when one
 // was there and the look-ahead had room for it.
@@ -143,7 +161,21 @@ bool read_ahead()
 
 }  // namespace
 
-int typeahead() { return ahead_count > 0 || read_ahead() ? TRUE : FALSE; }
+int typeahead()
+{
+    read_found_no_more = false;
+    return ahead_count > 0 || read_ahead() ? TRUE : FALSE;
+}
+
+int typeahead_seen()
+{
+    if (ahead_count > 0) return TRUE;
+    if (read_found_no_more) {
+        read_found_no_more = false;
+        return FALSE;
+    }
+    return read_ahead() ? TRUE : FALSE;
+}
 
 int take_waiting_key(int wanted)
 {
