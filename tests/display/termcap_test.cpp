@@ -331,6 +331,32 @@ TEST_F(KeyInput, TypeaheadKeepsTheByteForGetChar)
     close(p[0]);
 }
 
+// A key read with room for a second byte: the second is kept, and a read that
+// found none answers the next typeahead_seen itself, once.
+TEST_F(KeyInput, AReadThatFoundOneByteAnswersTheNextTypeaheadTest)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    StandardInput input(p[0]);
+    ASSERT_EQ(write(p[1], "ab", 2), 2);
+    EXPECT_EQ(tty_get_char(), 'a');
+    EXPECT_TRUE(typeahead_seen());
+    EXPECT_EQ(tty_get_char(), 'b');
+    ASSERT_EQ(write(p[1], "c", 1), 1);
+    EXPECT_EQ(tty_get_char(), 'c');
+    ASSERT_EQ(write(p[1], "d", 1), 1);  // typed after the read
+    EXPECT_FALSE(typeahead_seen()) << "the read found nothing more";
+    EXPECT_TRUE(typeahead_seen()) << "only once: then the terminal is asked";
+    EXPECT_EQ(tty_get_char(), 'd');
+    ASSERT_EQ(write(p[1], "e", 1), 1);
+    EXPECT_EQ(tty_get_char(), 'e');
+    ASSERT_EQ(write(p[1], "f", 1), 1);
+    EXPECT_TRUE(typeahead()) << "typeahead always asks";
+    EXPECT_EQ(tty_get_char(), 'f');
+    close(p[1]);
+    close(p[0]);
+}
+
 TEST_F(KeyInput, LookingForTheAbortKeyLosesNoTypedKey)
 {
     int p[2];
