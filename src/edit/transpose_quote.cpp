@@ -8,6 +8,7 @@
 #include "core/core_state.hpp"
 #include "core/line.hpp"
 #include "edit/motion.hpp"
+#include "edit/typing.hpp"
 
 namespace {
 
@@ -57,15 +58,7 @@ int quote_character(int f, int n)
     int c = get_char_key();  // a whole character under a UTF-8 locale
     if (n < 0) return FALSE;
     if (n == 0) return TRUE;
-    if (key_is_unicode(c)) {
-        char bytes[4];
-        int length = encode_utf8(code_point_of_key(c), bytes);
-        for (; n > 0; --n) {
-            int status = insert_bytes(bytes, length);
-            if (status != TRUE) return status;
-        }
-        return TRUE;
-    }
+    if (key_is_unicode(c)) return insert_key_character(n, c);
     if (c != '\n') return insert_chars(n, c);
     while (n-- > 0) {
         int status = split_line();

@@ -10,6 +10,17 @@
 #include "edit/cmode.hpp"
 #include "edit/motion.hpp"
 
+int insert_key_character(int n, int key)
+{
+    char bytes[4];
+    int length = encode_utf8(code_point_of_key(key), bytes);
+    for (; n > 0; --n) {
+        int status = insert_bytes(bytes, length);
+        if (status != TRUE) return status;
+    }
+    return TRUE;
+}
+
 namespace {
 
 bool has_mode(const Buffer *b, int mode) { return (b->modes & mode) != 0; }
@@ -30,18 +41,6 @@ bool replaces_point()
     if (w->dot_offset >= w->dot_line->used) return false;
     char at = line_byte(w->dot_line, w->dot_offset);
     return at != '\t' || w->dot_offset % 8 == 7;
-}
-
-// n copies of the character of a key for a code point (UTF-8 locale).
-int insert_key_character(int n, int key)
-{
-    char bytes[4];
-    int length = encode_utf8(code_point_of_key(key), bytes);
-    for (; n > 0; --n) {
-        int status = insert_bytes(bytes, length);
-        if (status != TRUE) return status;
-    }
-    return TRUE;
 }
 
 // Bytes of the character at point (one in bytes mode).
