@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/bindings.hpp"
@@ -39,6 +40,18 @@ protected:
         ASSERT_EQ(chdir((root + "/cwd").c_str()), 0);
         setenv("HOME", (root + "/home").c_str(), 1);
         setenv("PATH", (root + "/p1:" + root + "/p2").c_str(), 1);
+    }
+    // Two directories holding `name` (six bytes), whose candidate paths take
+    // `length` and `length` + 1 bytes: the first fits, the second does not.
+    std::pair<std::string, std::string> directories_with_candidates_of(size_t length, const char *name)
+    {
+        std::string fits = root + "/p1/" + std::string(length - 6 - (root.size() + 4), 'd');
+        std::string too_long = fits + "e";
+        for (const std::string &dir : {fits, too_long}) {
+            EXPECT_EQ(mkdir(dir.c_str(), 0755), 0);
+            std::ofstream(dir + "/" + name) << "x\n";
+        }
+        return {fits, too_long};
     }
     void TearDown() override
     {
@@ -94,12 +107,7 @@ TEST_F(FileSearchTest, RelativeAndEmptyPathComponentsAndDirectoriesThatDoNotCoun
 TEST_F(FileSearchTest, CandidatesLongerThanTheBufferAreNotTried)
 {
     // Directories whose candidates for "x.cmd" take 127 and 128 bytes.
-    std::string fits = root + "/p1/" + std::string(127 - 6 - (root.size() + 4), 'd');
-    std::string too_long = fits + "e";
-    for (const std::string &dir : {fits, too_long}) {
-        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-        std::ofstream(dir + "/x.cmd") << "x\n";
-    }
+    auto [fits, too_long] = directories_with_candidates_of(127, "x.cmd");
     setenv("PATH", too_long.c_str(), 1);
     EXPECT_EQ(found("x.cmd", FALSE), "(none)");
     setenv("PATH", (too_long + ":" + fits).c_str(), 1);
@@ -110,12 +118,7 @@ TEST_F(FileSearchTest, CandidatesLongerThanTheBufferAreNotTried)
 TEST_F(FileSearchTest, AFittingSearchPassesOverNamesThatDoNotFit)
 {
     // Directories whose candidates for "x.hlp" take 79 and 80 bytes.
-    std::string fits = root + "/p1/" + std::string(79 - 6 - (root.size() + 4), 'd');
-    std::string too_long = fits + "e";
-    for (const std::string &dir : {fits, too_long}) {
-        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-        std::ofstream(dir + "/x.hlp") << "x\n";
-    }
+    auto [fits, too_long] = directories_with_candidates_of(79, "x.hlp");
     struct Case {
         std::string path;      // PATH
         std::string expected;  // what the search finds
