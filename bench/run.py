@@ -260,18 +260,28 @@ KEYS = {
 
 
 class Editor:
-    def __init__(self, name, argv):
+    """An editor under test. `kind` picks its keys (a second VelmoEdit build
+    is of kind velmo); `locale`, when given, overrides the workload's."""
+    def __init__(self, name, argv, kind=None, locale=None):
         self.name, self.argv = name, argv
+        self.kind, self.locale = kind or name, locale
 
     def has(self, action):
-        return self.name in KEYS[action]
+        return self.kind in KEYS[action]
 
     def keys(self, action):
-        return KEYS[action][self.name]
+        return KEYS[action][self.kind]
 
 
-def editors(velmo):
+# The C-locale twin that the UTF-8 locale workloads run beside VelmoEdit, in
+# the same rotation, so the two locales are compared over the same minutes.
+C_TWIN = "velmo-C"
+
+
+def editors(velmo, also=None):
     found = [Editor("velmo", [velmo])]
+    if also:
+        found.append(Editor("velmo-b", [also], kind="velmo"))
     if shutil.which("vim"):
         found.append(Editor("vim", ["vim", "-u", "NONE", "-N", "-i", "NONE", "-n"]))
     if shutil.which("nano"):
@@ -331,7 +341,7 @@ def typing(run, ed):
 def save(run, ed):
     run.settle()
     run.key(ed.keys("insert_mode") + b"x")
-    if ed.name == "vim":
+    if ed.kind == "vim":
         run.key(ESC)
     run.begin()
     run.key(ed.keys("save"))
@@ -477,8 +487,9 @@ def check_save(path, original):
 
 class Workload:
     def __init__(self, name, func, file_key, check, quit="quit", units=None, group="base",
-                 locale="C", vim_args=(), size=None, limit=300.0):
+                 locale="C", vim_args=(), size=None, limit=300.0, c_twin=False):
         self.name, self.func, self.file_key, self.check = name, func, file_key, check
+        self.c_twin = c_twin
         self.quit, self.units, self.group, self.locale = quit, units, group, locale
         self.vim_args, self.size = list(vim_args), size
         self.limit = limit if group != "mib" else MIB_LIMIT
@@ -548,12 +559,13 @@ def all_workloads(sizes):
         Workload("yank 1 MiB line", yank_after("kill_line", "yank", ["mark_line"]), "wordline",
                  check_line_yanked, "quit_discard", group="mib"),
         Workload("UTF-8 locale: open 25 MB", open_file, "big25", shows_line(0), group="utf8",
-                 locale=UTF8_LOCALE),
+                 locale=UTF8_LOCALE, c_twin=True),
         Workload("UTF-8 locale: scroll %d lines" % SCROLL_LINES, scroll, "big25",
                  cursor_on(SCROLL_LINES), units=("line", SCROLL_LINES), group="utf8",
-                 locale=UTF8_LOCALE),
+                 locale=UTF8_LOCALE, c_twin=True),
         Workload("UTF-8 locale: type %d keys" % TYPED_KEYS, typing, None, check_typing,
-                 "quit_discard", units=("key", TYPED_KEYS), group="utf8", locale=UTF8_LOCALE),
+                 "quit_discard", units=("key", TYPED_KEYS), group="utf8", locale=UTF8_LOCALE,
+                 c_twin=True),
         Workload("UTF-8 text: open 25 MB", open_file, "utf8", shows_line(0), group="utf8",
                  locale=UTF8_LOCALE),
         Workload("UTF-8 text: scroll %d lines" % SCROLL_LINES, scroll, "utf8",
@@ -576,7 +588,7 @@ def one_run(ed, wl, paths, profile=None):
     home = tempfile.mkdtemp(prefix="velmo-bench-")
     run = None
     try:
-        argv = list(ed.argv) + (wl.vim_args if ed.name == "vim" else [])
+        argv = list(ed.argv) + (wl.vim_args if ed.kind == "vim" else [])
         target = None
         if wl.file_key is not None:
             # Each run edits the file through its private home, so that lock
@@ -587,7 +599,7 @@ def one_run(ed, wl, paths, profile=None):
             else:
                 os.symlink(paths[wl.file_key], target)
             argv.append(target)
-        run = Run(argv, home, wl.locale, wl.limit)
+        run = Run(argv, home, ed.locale or wl.locale, wl.limit)
         profiler = None
         if profile:
             profiler = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "4000", "-p",
@@ -626,6 +638,8 @@ def measure(wl, eds, paths, runs, profile):
     """The warm-up of every editor, then `runs` repetitions in rotating order.
     Returns {editor: figures} and prints the notes and failures on the way."""
     state = {}
+    if wl.c_twin:
+        eds = eds + [Editor(C_TWIN, eds[0].argv, kind="velmo", locale="C")]
     for ed in eds:
         if not wl.runs_in(ed):
             continue
@@ -643,7 +657,7 @@ def measure(wl, eds, paths, runs, profile):
             st["skip"] = str(e)
             return None
         except TooSlow as e:
-            if ed.name == "velmo":
+            if ed.kind == "velmo":
                 st["broken"] = str(e)
             else:
                 st["skip"] = "%s (not measured)" % e
@@ -745,14 +759,14 @@ def ratio(f, base, key):
 
 def report(wl, figures):
     units = wl.units
-    print("  %-6s %-22s %-22s %9s %10s %-22s %-22s %10s" % (
+    print("  %-7s %-22s %-22s %9s %10s %-22s %-22s %10s" % (
         "editor", "wall ms [min-max]", "cpu ms [min-max]", "peak MiB", "tty bytes",
         "act wall ms", "act cpu ms", "act bytes"), end="")
     print(("  %16s" % ("per " + units[0])) if units else "", end="")
     print("  x vim: cpu, act cpu, peak, act bytes")
     base = figures.get("vim")
     for name, f in figures.items():
-        line = "  %-6s %-22s %-22s %9.1f %10d %-22s %-22s %10d" % (
+        line = "  %-7s %-22s %-22s %9.1f %10d %-22s %-22s %10d" % (
             name, spread(f, "wall"), spread(f, "cpu"), med(f, "rss"), med(f, "bytes"),
             spread(f, "a_wall"), spread(f, "a_cpu"), med(f, "a_bytes"))
         if units:
@@ -859,17 +873,18 @@ def print_targets(figures, floors, notes, sizes):
             "MISS (check failed in %d of %d runs)" % (bv["failed"], bv["n"])))
     t.row("burst: terminal bytes", t.versus(burst_wl, "a_bytes", "nano"), 0.99, " x nano",
           wl=burst_wl)
-    def own_ratio(workload, base, key):
-        a, b = t.fig(workload), t.fig(base)
+    def own_ratio(workload, base, key, base_editor="velmo"):
+        a, b = t.fig(workload), t.fig(base, base_editor)
         return med(a, key) / med(b, key) if a and b and med(b, key) else None
 
     # Characters cost little: the UTF-8 locale on ASCII text against the C
-    # locale, and mixed-script UTF-8 text against ASCII text.
+    # locale (its twin, run in the same rotation), and mixed-script UTF-8
+    # text against ASCII text.
     for what, key, limit in (("open 25 MB", "cpu", 1.10), (scroll_wl, "a_cpu", 1.10),
                              (type_wl, "a_cpu", 1.10)):
         wl = "UTF-8 locale: " + what
-        t.row("%s: %s" % (wl, key.replace("a_", "action ")), own_ratio(wl, what, key), limit,
-              " x C locale", wl=wl)
+        t.row("%s: %s" % (wl, key.replace("a_", "action ")), own_ratio(wl, wl, key, C_TWIN),
+              limit, " x C locale", wl=wl)
     for what, key in (("open 25 MB", "cpu"), (scroll_wl, "a_cpu")):
         wl = "UTF-8 text: " + what
         t.row("%s: %s" % (wl, key.replace("a_", "action ")), own_ratio(wl, what, key), 1.5,
@@ -977,6 +992,8 @@ def main():
                         "name contains one of them, or whose group is one of them "
                         "(base, scale, irregular, mib, utf8)")
     parser.add_argument("--editors", help="comma-separated subset of velmo,vim,nano")
+    parser.add_argument("--also", metavar="VELMO",
+                        help="a second VelmoEdit build, run as velmo-b in the same rotation")
     parser.add_argument("--sizes", default="25,100,400",
                         help="comma-separated sizes in MB of the scaling files (25,100,400)")
     parser.add_argument("--quick", action="store_true", help="skip the 100 and 400 MB files")
@@ -999,9 +1016,9 @@ def main():
         for w in workloads:
             print("%-10s %s" % (w.group, w.name))
         return 0
-    eds = editors(os.path.abspath(args.velmo))
+    eds = editors(os.path.abspath(args.velmo), args.also and os.path.abspath(args.also))
     if args.editors:
-        eds = [e for e in eds if e.name in args.editors.split(",")]
+        eds = [e for e in eds if e.name in args.editors.split(",") + ["velmo-b"]]
     t = time.monotonic()
     paths = data_files.make_data(DATA, sizes)
     print("test files ready in bench/data (%.1f s)" % (time.monotonic() - t))

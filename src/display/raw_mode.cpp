@@ -43,7 +43,7 @@ void enter_raw_mode()
         raw = true;
     }
     keyboard_flags = fcntl(STDIN_FILENO, F_GETFL);
-    poll_mode = false;
+    poll_mode = keyboard_flags != -1 && (keyboard_flags & O_NONBLOCK);
     install_resume_signal();
 }
 
@@ -63,9 +63,16 @@ bool set_keyboard_nonblocking(bool on)
 {
     if (poll_mode == on) return true;
     if (keyboard_flags == -1) return false;
-    if (fcntl(STDIN_FILENO, F_SETFL, on ? keyboard_flags | O_NONBLOCK : keyboard_flags) == -1) return false;
+    const int flags = on ? keyboard_flags | O_NONBLOCK : keyboard_flags & ~O_NONBLOCK;
+    if (fcntl(STDIN_FILENO, F_SETFL, flags) == -1) return false;
     poll_mode = on;
     return true;
+}
+
+void restore_keyboard_blocking()
+{
+    if (keyboard_flags != -1) fcntl(STDIN_FILENO, F_SETFL, keyboard_flags & ~O_NONBLOCK);
+    poll_mode = false;
 }
 
 void get_screen_size(int *width, int *height)

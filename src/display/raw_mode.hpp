@@ -10,3 +10,6 @@ bool tty_is_raw();      // raw mode is in force
 // and back before a blocking wait. TRUE when it is in the wanted mode.
 bool keyboard_nonblocking();
 bool set_keyboard_nonblocking(bool on);
+// A signal handler made standard input non-blocking behind the tracked mode
+// to end a key read: makes it blocking again.
+void restore_keyboard_blocking();

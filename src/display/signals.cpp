@@ -11,24 +11,23 @@ volatile sig_atomic_t resize_pending = 0;
 volatile sig_atomic_t hangup_pending = 0;
 volatile sig_atomic_t resume_pending = 0;
 
+volatile sig_atomic_t key_read_armed = 0;
+volatile sig_atomic_t key_read_broken = 0;
+
 namespace {
 
-// Each handler also writes a byte into this pipe, so that a wait for input
-// that watches its reading end wakes for a signal that came at any moment,
-// even just before the wait began. -1 until a handler is installed (or when
-// no pipe could be made).
-int wake_pipe[2] = {-1, -1};
-
-void open_wake_pipe()
-{
-    if (wake_pipe[0] == -1 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) == -1) wake_pipe[0] = wake_pipe[1] = -1;
-}
-
+// The key reader arms key_read_armed just before it blocks in read(). A
+// handler that finds it armed makes standard input non-blocking, so that a
+// read that had not yet begun when the signal came returns at once instead
+// of waiting for the next key; the reader then puts the flags back. A read
+// already under way is interrupted by the signal itself.
 void wake()
 {
-    if (wake_pipe[1] == -1) return;
+    if (!key_read_armed) return;
+    key_read_armed = 0;
     int saved = errno;
-    (void)!write(wake_pipe[1], "", 1);  // a full pipe wakes the wait already
+    int flags = fcntl(STDIN_FILENO, F_GETFL);
+    if (flags != -1 && fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) != -1) key_read_broken = 1;
     errno = saved;
 }
 
@@ -39,7 +38,6 @@ void install(int signo, void (*handler)(int))
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
-    open_wake_pipe();
     sigaction(signo, &action, nullptr);
 }
 
@@ -61,15 +59,6 @@ void resume_signal(int)
 {
     resume_pending = 1;
     wake();
-}
-
-int signal_wake_fd() { return wake_pipe[0]; }
-
-void drain_signal_wakes()
-{
-    char bytes[64];
-    while (wake_pipe[0] != -1 && read(wake_pipe[0], bytes, sizeof bytes) > 0) {
-    }
 }
 
 void install_size_signal() { install(SIGWINCH, size_signal); }

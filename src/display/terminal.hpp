@@ -75,10 +75,12 @@ void resume_signal(int signo);  // handler of SIGCONT
 void install_size_signal();     // installs size_signal (start-up does this first)
 void install_hangup_signals();  // installs hangup_signal for SIGHUP and SIGTERM
 void install_resume_signal();   // SIGTSTP to default, SIGCONT to resume_signal
-// The reading end of a pipe that every handler writes a byte into, for a
-// wait that must wake for a signal (-1 when there is none), and its emptying.
-int signal_wake_fd();
-void drain_signal_wakes();
+// Set by the key reader while it is about to block reading standard input;
+// a handler that finds it set clears it, makes standard input non-blocking
+// so that the read ends at once, and sets key_read_broken. The reader then
+// makes the keyboard blocking again (restore_keyboard_blocking).
+extern volatile sig_atomic_t key_read_armed;
+extern volatile sig_atomic_t key_read_broken;
 
 // Acts on recorded signals: a hang-up runs hangup_action (and ends the
 // program if that returns), a resume runs resume_action, a size change

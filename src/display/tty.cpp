@@ -3,9 +3,9 @@
 // the typeahead test.
 #include "display/tty.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <initializer_list>
 #include <poll.h>
 #include <unistd.h>
 
@@ -38,13 +38,42 @@ void keep_ahead(int c)
     read_found_no_more = false;
 }
 
+// True when a recorded signal waits to be acted on.
+bool signal_events_due()
+{
+    return (resize_pending && !display_state.resize_held) || hangup_pending || resume_pending;
+}
+
+// A blocking read of standard input that every signal ends: one that comes
+// during the read interrupts it (the handlers are installed without
+// SA_RESTART), and one that comes after the look at the records but before
+// the read has begun finds the read armed and makes it return at once (see
+// key_read_armed). So a key costs one system call to wait for and read.
+ssize_t read_unless_signalled(unsigned char *buffer, size_t size)
+{
+    key_read_armed = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    ssize_t n = -1;
+    errno = EINTR;
+    if (!signal_events_due()) n = read(STDIN_FILENO, buffer, size);
+    key_read_armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (key_read_broken) {
+        int saved = errno;
+        key_read_broken = 0;
+        restore_keyboard_blocking();
+        errno = saved;
+    }
+    return n;
+}
+
 // A key byte, and a second one when it is already there, kept ahead: a read
 // of two that brings one also says that no other key waits, which spares
 // the typeahead test after most keys its own system call.
-int read_key_bytes(int fd)
+int read_key_bytes()
 {
     unsigned char c[2];
-    ssize_t n = read(fd, c, ahead_count < AHEAD_SIZE ? 2 : 1);
+    ssize_t n = read_unless_signalled(c, ahead_count < AHEAD_SIZE ? 2 : 1);
     read_found_no_more = n == 1;
     if (n == 2) keep_ahead(c[1]);
     if (n >= 1) return c[0];
@@ -68,45 +97,6 @@ void drop_ahead(int n)
 }
 int hangup_reads = 0;      // reads at end of input while the hang-up action ran
 
-// Blocks until standard input is readable or a signal has been recorded;
-// true when there is input to read. The signals stay blocked from the check
-// of the recorded events until the wait starts, so one that arrives in
-// between still ends the wait; and the caller reads only when the wait saw
-// input, since a read after a signal's wake-up could block with the next
-// signal's event left waiting.
-bool wait_with_signal_mask()
-{
-    sigset_t watched, old;
-    sigemptyset(&watched);
-    for (int signo : {SIGWINCH, SIGHUP, SIGTERM, SIGCONT}) sigaddset(&watched, signo);
-    sigprocmask(SIG_BLOCK, &watched, &old);
-    bool ready = false;
-    const bool resize_due = resize_pending && !display_state.resize_held;
-    if (!resize_due && !hangup_pending && !resume_pending) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        int n = ppoll(&p, 1, nullptr, &old);
-        ready = n > 0 || (n < 0 && errno != EINTR);  // a failed wait lets the read report it
-    }
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    return ready;
-}
-
-// The same with the handlers' wake pipe, without changing the signal mask:
-// a signal recorded after the check has written into the pipe, so the wait
-// ends at once. A wake-up empties the pipe and lets the caller act.
-bool wait_for_input()
-{
-    const int wake_fd = signal_wake_fd();
-    if (wake_fd == -1) return wait_with_signal_mask();
-    const bool resize_due = resize_pending && !display_state.resize_held;
-    if (resize_due || hangup_pending || resume_pending) return false;
-    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd, POLLIN, 0}};
-    int n = poll(p, 2, -1);
-    if (n > 0 && (p[1].revents & POLLIN)) drain_signal_wakes();
-    if (n < 0) return errno != EINTR;  // a failed wait lets the read report it
-    return p[0].revents != 0;
-}
-
 }  // namespace
 
 int read_key_byte(int fd)
@@ -124,10 +114,8 @@ int tty_get_char()
     if (ahead_count > 0) return take_oldest_ahead();
     if (!set_keyboard_nonblocking(false)) return 0;
     for (;;) {
-        bool ready = wait_for_input();
+        int c = read_key_bytes();
         handle_pending_signals();
-        if (!ready) continue;
-        int c = read_key_bytes(STDIN_FILENO);
         if (c >= 0) return c;
         if (c == KEY_READ_AGAIN) continue;
         // The terminal is gone: act as on a hang-up. While the hang-up action

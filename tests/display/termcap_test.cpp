@@ -413,29 +413,68 @@ TEST_F(KeyInput, HandlersOnlyRecordTheSignal)
     EXPECT_EQ(term.last_row, 23);
 }
 
-// A handler also wakes a wait for input through the wake pipe, so that a
-// signal that comes between the look at the records and the wait is not
-// left until the next key; emptying the pipe ends the wake-up.
-TEST_F(KeyInput, EachHandlerWakesTheWaitForInput)
+// A signal that comes after the reader looked at the records but before its
+// read has begun finds the read armed: the handler makes the keyboard
+// non-blocking, so the read returns at once instead of waiting for a key.
+// Unarmed, a handler leaves the keyboard alone.
+TEST_F(KeyInput, EachHandlerEndsAKeyReadAboutToBlock)
 {
     install_size_signal();
     install_hangup_signals();
     install_resume_signal();
-    ASSERT_NE(signal_wake_fd(), -1);
-    auto woken = [] {
-        pollfd p{signal_wake_fd(), POLLIN, 0};
-        return poll(&p, 1, 0) == 1;
-    };
-    drain_signal_wakes();
-    EXPECT_FALSE(woken());
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    StandardInput input(p[0]);
+    auto blocking = [] { return !(fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK); };
     for (int signo : {SIGWINCH, SIGTERM, SIGHUP, SIGCONT}) {
         SCOPED_TRACE(signo);
+        key_read_armed = 1;
         raise(signo);
-        EXPECT_TRUE(woken());
-        drain_signal_wakes();
-        EXPECT_FALSE(woken());
+        EXPECT_EQ(key_read_armed, 0);
+        EXPECT_EQ(key_read_broken, 1);
+        char c;
+        errno = 0;
+        EXPECT_EQ(read(STDIN_FILENO, &c, 1), -1);
+        EXPECT_EQ(errno, EAGAIN);
+        key_read_broken = 0;
+        restore_keyboard_blocking();
+        EXPECT_TRUE(blocking());
     }
-    resize_pending = hangup_pending = resume_pending = 0;
+    raise(SIGWINCH);
+    EXPECT_TRUE(blocking());
+    EXPECT_EQ(key_read_broken, 0);
+    resize_pending = 0;
+    hangup_pending = 0;
+    resume_pending = 0;
+    close(p[1]);
+    close(p[0]);
+}
+
+// A size change that comes while the reader waits for a key is acted on
+// then, not when the next key arrives; the key still arrives after it.
+TEST_F(KeyInput, ASignalDuringTheWaitIsActedOnAtOnce)
+{
+    install_size_signal();
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    StandardInput input(p[0]);
+    const pthread_t reader = pthread_self();
+    std::atomic<bool> acted{false};
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pthread_kill(reader, SIGWINCH);
+        // The key comes only once the reader has acted on the signal.
+        for (int i = 0; i < 200 && resize_pending; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        acted = resize_pending == 0;
+        (void)!write(p[1], "k", 1);
+    });
+    EXPECT_EQ(tty_get_char(), 'k');
+    other.join();
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(!(fcntl(STDIN_FILENO, F_GETFL) & O_NONBLOCK));
+    close(p[1]);
+    close(p[0]);
 }
 
 TEST_F(KeyInput, HangupSignalActsAtTheNextKeyRead)
