@@ -79,7 +79,7 @@ void set_reverse_on(int row, bool on)
 // they hold what the virtual rows there want (the band was found so): they
 // are moved, not copied, and need no look at the next update unless their
 // video mode is not the one wanted.
-void scroll_band(int from, int to, int count, int blank_from, int blank_to)
+void scroll_band(int from, int to, int count, int blank_from, int blank_to, bool exact = true)
 {
     bool moved_on[TERMINAL_MAX_ROWS];
     for (int i = 0; i < count; ++i) moved_on[i] = (display_state.virtual_screen[from + i]->flags & ROW_REVERSE_ON) != 0;
@@ -89,6 +89,10 @@ void scroll_band(int from, int to, int count, int blank_from, int blank_to)
     for (int r = to; r < to + count; ++r) {
         set_reverse_on(r, moved_on[r - to]);
         VideoRow *v = display_state.virtual_screen[r];
+        if (!exact) {
+            v->flags |= ROW_CHANGED;
+            continue;
+        }
         if (((v->flags & ROW_REVERSE_ON) != 0) == ((v->flags & ROW_REVERSE_WANTED) != 0)) v->flags &= ~ROW_CHANGED;
     }
     for (int r = blank_from; r < blank_to; ++r) {
@@ -98,7 +102,106 @@ void scroll_band(int from, int to, int count, int blank_from, int blank_to)
     }
 }
 
+// ---- A band of rows that moved and changed a little ------------------------
+// After a jump the rows on screen often show nearly what is wanted a few rows
+// higher or lower (text laid out in a repeating pattern: tables, numbered
+// lines, code). The output a row's update would send is estimated, and when
+// moving the band with the terminal's scroll and then sending what still
+// differs is cheaper, the band is moved first.
+
+constexpr int MOTION_COST = 6;        // bytes of a cursor motion to a row's difference
+constexpr int ERASE_COST = 3;         // an erase to the end of the row
+constexpr int SCROLL_COST = 16;       // scroll region and motion for a scroll
+constexpr int SCROLL_ROW_COST = 3;    // and each row scrolled by
+constexpr int SHIFT_MIN_CHANGED = 4;  // fewer changed rows are sent as they are
+constexpr int SHIFT_MOST = 16;        // the farthest shift looked at, either way
+
+// Bytes update_row would send to turn physical row `p` (blank when null) into
+// virtual row `v`, roughly; stops counting once past `limit`.
+int row_cost(const VideoRow *v, const VideoRow *p, int limit)
+{
+    int end = term.columns;
+    if (p == nullptr) {
+        while (end > 0 && is_space(v->cells[end - 1])) --end;
+        if (end == 0) return 0;
+        int cost = MOTION_COST;
+        for (int c = 0; c < end && cost <= limit; ++c) cost += v->cells[c].length;
+        return cost;
+    }
+    int first = 0;
+    while (first < end && same_at(v, p, first)) ++first;
+    if (first == end) return 0;
+    while (end > first && same_at(v, p, end - 1)) --end;
+    int cost = MOTION_COST;
+    int text_end = end;  // blanks the physical row has text in go by an erase
+    while (text_end > first && is_space(v->cells[text_end - 1])) --text_end;
+    if (text_end < end) cost += ERASE_COST;
+    for (int c = first; c < text_end && cost <= limit; ++c) cost += v->cells[c].length;
+    return cost;
+}
+
+// The output of rows [a, b) when physical row r + k is what stands at virtual
+// row r (rows moved in from outside the band are blank).
+int band_cost(int a, int b, int k, int limit)
+{
+    int cost = k == 0 ? 0 : SCROLL_COST + SCROLL_ROW_COST * abs(k);
+    for (int r = a; r < b && cost <= limit; ++r) {
+        int from = r + k;
+        const VideoRow *p = from >= a && from < b ? display_state.physical_screen[from] : nullptr;
+        cost += row_cost(display_state.virtual_screen[r], p, limit - cost);
+    }
+    return cost;
+}
+
+// A row whose text the shift may move: neither wanted nor shown in reverse
+// video, so no mode line is moved or drawn over.
+bool plain_row(int r)
+{
+    const int flags = display_state.virtual_screen[r]->flags;
+    return !(flags & (ROW_REVERSE_WANTED | ROW_REVERSE_ON));
+}
+
+// Moves the band [a, b) by the shift that saves most output, if any does.
+void shift_band(int a, int b)
+{
+    const int n = b - a;
+    int changed = 0;
+    for (int r = a; r < b && changed < SHIFT_MIN_CHANGED; ++r) {
+        const VideoRow *v = display_state.virtual_screen[r];
+        if ((v->flags & ROW_CHANGED) && !same_text(v, display_state.physical_screen[r])) ++changed;
+    }
+    if (changed < SHIFT_MIN_CHANGED) return;
+    const int most = n - 1 < SHIFT_MOST ? n - 1 : SHIFT_MOST;
+    int best_cost = band_cost(a, b, 0, 1 << 30), best = 0;
+    for (int k = -most; k <= most; ++k) {
+        if (k == 0) continue;
+        int cost = band_cost(a, b, k, best_cost);
+        if (cost < best_cost) {
+            best_cost = cost;
+            best = k;
+        }
+    }
+    if (best > 0)
+        scroll_band(a + best, a, n - best, b - best, b, false);
+    else if (best < 0)
+        scroll_band(a, a - best, n + best, a, a - best, false);
+}
+
 }  // namespace
+
+int try_shift()
+{
+    if (term.scroll == nullptr) return FALSE;
+    int a = 0;
+    while (a < term.last_row) {
+        while (a < term.last_row && !plain_row(a)) ++a;
+        int b = a;
+        while (b < term.last_row && plain_row(b)) ++b;
+        if (b - a > 1) shift_band(a, b);
+        a = b;
+    }
+    return TRUE;
+}
 
 void update_row(int row)
 {

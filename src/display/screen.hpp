@@ -94,4 +94,7 @@ extern bool (*updates_deferred)();
 void reframe(Window *window);
 void update_row(int row);
 int try_scroll(int inserts);
+// Moves each band of plain rows between mode lines by the number of rows,
+// if any, that makes the rows' remaining differences cheapest to send.
+int try_shift();
 int display_column(const Line *line, int32_t offset);  // column of offset in line

@@ -213,6 +213,7 @@ void physical_update()
     if (display_state.scroll_flags & WINDOW_KILLS) try_scroll(FALSE);
     if (display_state.scroll_flags & WINDOW_INSERTS) try_scroll(TRUE);
     display_state.scroll_flags = 0;
+    try_shift();
     for (int r = 0; r < term.last_row; ++r)
         if (display_state.virtual_screen[r]->flags & ROW_CHANGED) update_row(r);
 }

@@ -253,4 +253,81 @@ TEST_F(PhysicalUpdate, MoveOverAModeLineKeepsTheVideoModeOfEveryRow)
     }
 }
 
+// Lines in a pattern that repeats every seven lines, each with its number.
+std::string patterned_lines(int n)
+{
+    static const char *const words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf"};
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        char number[16];
+        snprintf(number, sizeof number, "%06d", i);
+        text += number;
+        for (int k = 0; k < 6; ++k) text += std::string(" ") + words[(i + k) % 7];
+        text += '\n';
+    }
+    return text;
+}
+
+// After a jump the rows shown may be nearly what is wanted a row or more
+// away: the band is moved with one scroll and only the differences are sent,
+// and the screen ends as a full redraw would leave it, in either direction
+// and with or without a second window below.
+TEST_F(PhysicalUpdate, RowsNearlyWantedElsewhereAreMovedThenMended)
+{
+    struct Case {
+        const char *name;
+        int from_top, to_top;  // lines at the top of the window before and after
+        bool two_windows;
+    } cases[] = {
+        {"down", 1, 1990, false},
+        {"up", 1990, 1, false},
+        {"down, upper of two windows", 1, 1990, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        long sent[2];
+        for (int can_scroll = 0; can_scroll < 2; ++can_scroll) {
+            fresh_editor();
+            install_fake_terminal(24, 80, can_scroll != 0);
+            set_text(patterned_lines(2100));
+            if (c.two_windows) {
+                current_window->rows = 10;
+                Window *lower = add_lower_window(10, current_buffer);
+                lower->top_line = nth_line(current_buffer, 500);
+                lower->dot_line = lower->top_line;
+            }
+            current_window->top_line = current_window->dot_line = nth_line(current_buffer, c.from_top);
+            draw_and_forget();
+            current_window->top_line = current_window->dot_line = nth_line(current_buffer, c.to_top);
+            current_window->flags |= WINDOW_HARD;
+            update(FALSE);
+            sent[can_scroll] = fake.bytes_sent;
+            if (can_scroll) {
+                EXPECT_EQ(fake.scrolls, 1);
+            }
+            for (int r = 0; r < 23; ++r) EXPECT_EQ(fake.grid[r], virtual_text(r)) << "row " << r;
+            if (c.two_windows) {
+                EXPECT_EQ(fake.reverse_row(10), std::string(80, 'R'));
+                EXPECT_EQ(fake.reverse_row(22), std::string(80, 'R'));
+                EXPECT_EQ(fake.row(11).substr(0, 6), "000499");
+            }
+        }
+        EXPECT_LT(sent[1] * 2, sent[0]);
+    }
+}
+
+// Rows that share nothing with any shifted row are sent as they are.
+TEST_F(PhysicalUpdate, UnrelatedRowsAreNotShifted)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += std::string(static_cast<size_t>(10 + i % 40), i < 30 ? 'x' : 'y') + "\n";
+    set_text(text);
+    draw_and_forget();
+    current_window->top_line = current_window->dot_line = nth_line(current_buffer, 30);
+    current_window->flags |= WINDOW_HARD;
+    update(FALSE);
+    EXPECT_EQ(fake.scrolls, 0);
+    for (int r = 0; r < 23; ++r) EXPECT_EQ(fake.grid[r], virtual_text(r)) << "row " << r;
+}
+
 }  // namespace
