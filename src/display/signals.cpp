@@ -1,5 +1,5 @@
-// Asynchronous signals. Each handler only records its signal; the key reader
-// (tty.cpp) acts on them at a safe point.
+// Asynchronous signals. Each handler only records its signal, and ends a key
+// read about to block; the key reader (tty.cpp) acts on them at a safe point.
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
