@@ -115,6 +115,8 @@ constexpr int SCROLL_COST = 16;       // scroll region and motion for a scroll
 constexpr int SCROLL_ROW_COST = 3;    // and each row scrolled by
 constexpr int SHIFT_MIN_CHANGED = 4;  // fewer changed rows are sent as they are
 constexpr int SHIFT_MOST = 16;        // the farthest shift looked at, either way
+constexpr int SAMPLE_BAND = 24;       // taller bands try each shift on a sample first
+constexpr int SAMPLE_ROWS = 8;        // the rows of that sample
 
 // Bytes update_row would send to turn physical row `p` (blank when null) into
 // virtual row `v`, roughly; stops counting once past `limit`.
@@ -140,17 +142,25 @@ int row_cost(const VideoRow *v, const VideoRow *p, int limit)
     return cost;
 }
 
-// The output of rows [a, b) when physical row r + k is what stands at virtual
-// row r (rows moved in from outside the band are blank).
-int band_cost(int a, int b, int k, int limit)
+// The output of rows [from, to) of the band [a, b) when physical row r + k
+// is what stands at virtual row r (rows moved in from outside the band are
+// blank); stops counting once past `limit`.
+int rows_cost(int a, int b, int from, int to, int k, int limit)
 {
-    int cost = k == 0 ? 0 : SCROLL_COST + SCROLL_ROW_COST * abs(k);
-    for (int r = a; r < b && cost <= limit; ++r) {
-        int from = r + k;
-        const VideoRow *p = from >= a && from < b ? display_state.physical_screen[from] : nullptr;
+    int cost = 0;
+    for (int r = from; r < to && cost <= limit; ++r) {
+        int source = r + k;
+        const VideoRow *p = source >= a && source < b ? display_state.physical_screen[source] : nullptr;
         cost += row_cost(display_state.virtual_screen[r], p, limit - cost);
     }
     return cost;
+}
+
+// The same for the whole band, the scroll included.
+int band_cost(int a, int b, int k, int limit)
+{
+    int scroll = k == 0 ? 0 : SCROLL_COST + SCROLL_ROW_COST * abs(k);
+    return scroll + rows_cost(a, b, a, b, k, limit - scroll);
 }
 
 // A row whose text the shift may move: neither wanted nor shown in reverse
@@ -172,9 +182,15 @@ void shift_band(int a, int b)
     }
     if (changed < SHIFT_MIN_CHANGED) return;
     const int most = n - 1 < SHIFT_MOST ? n - 1 : SHIFT_MOST;
+    // On a tall band a shift is first tried on a few rows in its middle, and
+    // looked at whole only when it saves there a quarter of their output.
+    const bool sampled = n > SAMPLE_BAND;
+    const int s0 = a + n / 2 - SAMPLE_ROWS / 2, s1 = s0 + SAMPLE_ROWS;
+    const int sample_base = sampled ? rows_cost(a, b, s0, s1, 0, 1 << 30) : 0;
     int best_cost = band_cost(a, b, 0, 1 << 30), best = 0;
     for (int k = -most; k <= most; ++k) {
         if (k == 0) continue;
+        if (sampled && 4 * rows_cost(a, b, s0, s1, k, sample_base) > 3 * sample_base) continue;
         int cost = band_cost(a, b, k, best_cost);
         if (cost < best_cost) {
             best_cost = cost;

@@ -278,18 +278,21 @@ TEST_F(PhysicalUpdate, RowsNearlyWantedElsewhereAreMovedThenMended)
         const char *name;
         int from_top, to_top;  // lines at the top of the window before and after
         bool two_windows;
+        int screen_rows;  // a tall screen tries each shift on a sample first
     } cases[] = {
-        {"down", 1, 1990, false},
-        {"up", 1990, 1, false},
-        {"down, upper of two windows", 1, 1990, true},
+        {"down", 1, 1990, false, 24},
+        {"up", 1990, 1, false, 24},
+        {"down, upper of two windows", 1, 1990, true, 24},
+        {"down, tall screen", 1, 1990, false, 60},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         long sent[2];
         for (int can_scroll = 0; can_scroll < 2; ++can_scroll) {
-            fresh_editor();
-            install_fake_terminal(24, 80, can_scroll != 0);
+            fresh_editor(c.screen_rows, 80);
+            install_fake_terminal(c.screen_rows, 80, can_scroll != 0);
             set_text(patterned_lines(2100));
+            ASSERT_EQ(current_window->rows, c.screen_rows - 2);
             if (c.two_windows) {
                 current_window->rows = 10;
                 Window *lower = add_lower_window(10, current_buffer);
@@ -305,7 +308,7 @@ TEST_F(PhysicalUpdate, RowsNearlyWantedElsewhereAreMovedThenMended)
             if (can_scroll) {
                 EXPECT_EQ(fake.scrolls, 1);
             }
-            for (int r = 0; r < 23; ++r) EXPECT_EQ(fake.grid[r], virtual_text(r)) << "row " << r;
+            for (int r = 0; r < term.last_row; ++r) EXPECT_EQ(fake.grid[r], virtual_text(r)) << "row " << r;
             if (c.two_windows) {
                 EXPECT_EQ(fake.reverse_row(10), std::string(80, 'R'));
                 EXPECT_EQ(fake.reverse_row(22), std::string(80, 'R'));
