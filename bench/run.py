@@ -261,10 +261,11 @@ KEYS = {
 
 class Editor:
     """An editor under test. `kind` picks its keys (a second VelmoEdit build
-    is of kind velmo); `locale`, when given, overrides the workload's."""
-    def __init__(self, name, argv, kind=None, locale=None):
+    is of kind velmo); `locale` and `file_key`, when given, override the
+    workload's."""
+    def __init__(self, name, argv, kind=None, locale=None, file_key=None):
         self.name, self.argv = name, argv
-        self.kind, self.locale = kind or name, locale
+        self.kind, self.locale, self.file_key = kind or name, locale, file_key
 
     def has(self, action):
         return self.kind in KEYS[action]
@@ -273,9 +274,11 @@ class Editor:
         return KEYS[action][self.kind]
 
 
-# The C-locale twin that the UTF-8 locale workloads run beside VelmoEdit, in
-# the same rotation, so the two locales are compared over the same minutes.
-C_TWIN = "velmo-C"
+# Twins of VelmoEdit that some workloads run in the same rotation, so that a
+# ratio compares figures taken over the same minutes: the UTF-8 locale
+# workloads against the C locale, the UTF-8 text ones against the ASCII text.
+C_TWIN, ASCII_TWIN = "velmo-C", "velmo-A"
+TWINS = {C_TWIN: {"locale": "C"}, ASCII_TWIN: {"file_key": "big25"}}
 
 
 def editors(velmo, also=None):
@@ -487,9 +490,9 @@ def check_save(path, original):
 
 class Workload:
     def __init__(self, name, func, file_key, check, quit="quit", units=None, group="base",
-                 locale="C", vim_args=(), size=None, limit=300.0, c_twin=False):
+                 locale="C", vim_args=(), size=None, limit=300.0, twin=None):
         self.name, self.func, self.file_key, self.check = name, func, file_key, check
-        self.c_twin = c_twin
+        self.twin = twin
         self.quit, self.units, self.group, self.locale = quit, units, group, locale
         self.vim_args, self.size = list(vim_args), size
         self.limit = limit if group != "mib" else MIB_LIMIT
@@ -559,18 +562,18 @@ def all_workloads(sizes):
         Workload("yank 1 MiB line", yank_after("kill_line", "yank", ["mark_line"]), "wordline",
                  check_line_yanked, "quit_discard", group="mib"),
         Workload("UTF-8 locale: open 25 MB", open_file, "big25", shows_line(0), group="utf8",
-                 locale=UTF8_LOCALE, c_twin=True),
+                 locale=UTF8_LOCALE, twin=C_TWIN),
         Workload("UTF-8 locale: scroll %d lines" % SCROLL_LINES, scroll, "big25",
                  cursor_on(SCROLL_LINES), units=("line", SCROLL_LINES), group="utf8",
-                 locale=UTF8_LOCALE, c_twin=True),
+                 locale=UTF8_LOCALE, twin=C_TWIN),
         Workload("UTF-8 locale: type %d keys" % TYPED_KEYS, typing, None, check_typing,
                  "quit_discard", units=("key", TYPED_KEYS), group="utf8", locale=UTF8_LOCALE,
-                 c_twin=True),
+                 twin=C_TWIN),
         Workload("UTF-8 text: open 25 MB", open_file, "utf8", shows_line(0), group="utf8",
-                 locale=UTF8_LOCALE),
+                 locale=UTF8_LOCALE, twin=ASCII_TWIN),
         Workload("UTF-8 text: scroll %d lines" % SCROLL_LINES, scroll, "utf8",
                  cursor_on(SCROLL_LINES), units=("line", SCROLL_LINES), group="utf8",
-                 locale=UTF8_LOCALE),
+                 locale=UTF8_LOCALE, twin=ASCII_TWIN),
         Workload("UTF-8 text: type %d keys" % TYPED_KEYS, typing, "utf8", check_typing,
                  "quit_discard", units=("key", TYPED_KEYS), group="utf8", locale=UTF8_LOCALE),
     ]
@@ -590,14 +593,15 @@ def one_run(ed, wl, paths, profile=None):
     try:
         argv = list(ed.argv) + (wl.vim_args if ed.kind == "vim" else [])
         target = None
-        if wl.file_key is not None:
+        file_key = ed.file_key or wl.file_key
+        if file_key is not None:
             # Each run edits the file through its private home, so that lock
             # files and the like are the run's own; a saved file is a copy.
-            target = os.path.join(home, os.path.basename(paths[wl.file_key]))
+            target = os.path.join(home, os.path.basename(paths[file_key]))
             if wl.func is save:
-                shutil.copy(paths[wl.file_key], target)
+                shutil.copy(paths[file_key], target)
             else:
-                os.symlink(paths[wl.file_key], target)
+                os.symlink(paths[file_key], target)
             argv.append(target)
         run = Run(argv, home, ed.locale or wl.locale, wl.limit)
         profiler = None
@@ -617,7 +621,7 @@ def one_run(ed, wl, paths, profile=None):
         if skipped:
             raise skipped
         if wl.func is save:
-            error = check_save(target, paths[wl.file_key])
+            error = check_save(target, paths[file_key])
         result["action"] = run.actions.get("act", {"wall": 0.0, "cpu": 0.0, "bytes": 0})
         result["queries"] = run.screen.queries
         if profiler:
@@ -638,8 +642,9 @@ def measure(wl, eds, paths, runs, profile):
     """The warm-up of every editor, then `runs` repetitions in rotating order.
     Returns {editor: figures} and prints the notes and failures on the way."""
     state = {}
-    if wl.c_twin:
-        eds = eds + [Editor(C_TWIN, eds[0].argv, kind="velmo", locale="C")]
+    velmo = [ed for ed in eds if ed.name == "velmo"]
+    if wl.twin and velmo:
+        eds = eds + [Editor(wl.twin, velmo[0].argv, kind="velmo", **TWINS[wl.twin])]
     for ed in eds:
         if not wl.runs_in(ed):
             continue
@@ -878,8 +883,8 @@ def print_targets(figures, floors, notes, sizes):
         return med(a, key) / med(b, key) if a and b and med(b, key) else None
 
     # Characters cost little: the UTF-8 locale on ASCII text against the C
-    # locale (its twin, run in the same rotation), and mixed-script UTF-8
-    # text against ASCII text.
+    # locale, and mixed-script UTF-8 text against ASCII text under the UTF-8
+    # locale, each against its twin run in the same rotation.
     for what, key, limit in (("open 25 MB", "cpu", 1.10), (scroll_wl, "a_cpu", 1.10),
                              (type_wl, "a_cpu", 1.10)):
         wl = "UTF-8 locale: " + what
@@ -887,8 +892,8 @@ def print_targets(figures, floors, notes, sizes):
               limit, " x C locale", wl=wl)
     for what, key in (("open 25 MB", "cpu"), (scroll_wl, "a_cpu")):
         wl = "UTF-8 text: " + what
-        t.row("%s: %s" % (wl, key.replace("a_", "action ")), own_ratio(wl, what, key), 1.5,
-              " x ASCII", wl=wl)
+        t.row("%s: %s" % (wl, key.replace("a_", "action ")), own_ratio(wl, wl, key, ASCII_TWIN),
+              1.5, " x ASCII", wl=wl)
     # Undo of the 100,000 replacements against the replace itself (the
     # replace run's cpu less that of opening the file).
     u, r, o = t.fig("undo of replace 100,000"), t.fig("replace 100,000"), t.fig("open 25 MB")
