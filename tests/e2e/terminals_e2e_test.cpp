@@ -1,8 +1,10 @@
 // The editor under the terminal types users have: the first screen,
-// scrolling both ways, a split window, mode lines in standout, a resize, and
-// a terminal put back as it was when the editor leaves.
+// scrolling both ways, a split window, mode lines in standout, a resize, a
+// terminal put back as it was when the editor leaves, and jumps whose rows are
+// moved with the terminal's scroll before they are mended.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 
 #include <string>
@@ -15,6 +17,7 @@ struct TerminalCase {
     const char *term;
     bool italic_standout;  // its "so" string is ESC [ 3 m, which the test's emulator shows in italics
     const char *end_string;  // the "te" string sent on leaving; "" when it has none
+    bool padded_motion = false;  // a cursor motion carries padding bytes
 };
 
 const TerminalCase terminal_cases[] = {
@@ -24,7 +27,7 @@ const TerminalCase terminal_cases[] = {
     {"screen-256color", true, "\x1b[?1049l"},
     {"tmux-256color", false, "\x1b[?1049l"},
     {"linux", false, ""},
-    {"vt100", false, ""},
+    {"vt100", false, "", true},
     {"vt220", false, ""},
     {"rxvt-unicode-256color", false, "\x1b[r\x1b[?1049l"},
 };
@@ -139,6 +142,62 @@ TEST_P(Terminals, DrawScrollSplitResizeAndLeave)
     } else {
         EXPECT_EQ(s.cursor_row(), 29) << "the cursor waits on the last row";
     }
+}
+
+// Lines in a pattern that repeats every seven lines, each with its number:
+// after a jump the rows on screen nearly show the wanted ones a row away, so
+// the update moves them with the terminal's scroll and mends them.
+std::string patterned_line(int i)
+{
+    static const char *const words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf"};
+    std::string text = std::to_string(100000 + i);
+    for (int k = 0; k < 5; ++k) text += std::string(" ") + words[(i + k) % 7];
+    return text;
+}
+
+std::string patterned_lines(int n)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += patterned_line(i) + "\n";
+    return text;
+}
+
+TEST_P(Terminals, JumpsInPatternedTextShowTheRightRows)
+{
+    SessionOptions o;
+    o.env = {{"TERM", GetParam().term}};
+    o.args = {"pattern.txt"};
+    o.files = {{"pattern.txt", patterned_lines(3000)}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_for_row(21, patterned_line(22))) << s.screen();
+    // Every text row shows the line that follows the one above it, and the
+    // cursor's row shows `line`.
+    auto shows_around = [&](int line) {
+        int top = std::atoi(s.row(0).substr(0, 6).c_str()) - 100000;
+        if (top < 1) return false;
+        for (int r = 0; r < 22; ++r)
+            if (s.row(r) != patterned_line(top + r)) return false;
+        return s.row(s.cursor_row()).starts_with(std::to_string(100000 + line));
+    };
+    // Each jump sends well under half of what the first screen took (under
+    // it, where each cursor motion carries padding). Rewriting the rows
+    // where they stand takes about as much as the first screen.
+    const size_t first_screen = s.output().size();
+    const size_t most = GetParam().padded_motion ? first_screen : first_screen / 2;
+    size_t before = first_screen;
+    s.send(std::string(1999, '\x0e'));  // ^N 1,999 times in one write
+    ASSERT_TRUE(s.wait_for([&] { return shows_around(2000); })) << s.screen();
+    EXPECT_TRUE(standout_row(s, 22)) << s.screen();
+    EXPECT_LT(s.output().size() - before, most);
+    before = s.output().size();
+    s.send(std::string(1500, '\x10'));  // ^P 1,500 times
+    ASSERT_TRUE(s.wait_for([&] { return shows_around(500); })) << s.screen();
+    EXPECT_TRUE(standout_row(s, 22)) << s.screen();
+    EXPECT_LT(s.output().size() - before, most);
+    s.keys("^X^C");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(&status)) << s.screen();
+    EXPECT_EQ(status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTerminal, Terminals, ::testing::ValuesIn(terminal_cases),
