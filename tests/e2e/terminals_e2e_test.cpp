@@ -43,6 +43,15 @@ std::string numbered_lines(int n)
 
 class Terminals : public ::testing::TestWithParam<TerminalCase> {
 protected:
+    // A session under this terminal type, editing `file` holding `text`.
+    SessionOptions editing(const char *file, const std::string &text) const
+    {
+        SessionOptions o;
+        o.env = {{"TERM", GetParam().term}};
+        o.args = {file};
+        o.files = {{file, text}};
+        return o;
+    }
     // Every cell of row r is in the terminal's standout.
     bool standout_row(const Session &s, int r) const
     {
@@ -60,11 +69,7 @@ protected:
 
 TEST_P(Terminals, DrawScrollSplitResizeAndLeave)
 {
-    SessionOptions o;
-    o.env = {{"TERM", GetParam().term}};
-    o.args = {"lines.txt"};
-    o.files = {{"lines.txt", numbered_lines(100)}};
-    Session s(o);
+    Session s(editing("lines.txt", numbered_lines(100)));
     // The first screen: 22 rows of text, the mode line, the message line.
     ASSERT_TRUE(s.wait_for_row(21, "line 22")) << s.screen();
     expect_lines(s, 0, 21, 1);
@@ -164,11 +169,7 @@ std::string patterned_lines(int n)
 
 TEST_P(Terminals, JumpsInPatternedTextShowTheRightRows)
 {
-    SessionOptions o;
-    o.env = {{"TERM", GetParam().term}};
-    o.args = {"pattern.txt"};
-    o.files = {{"pattern.txt", patterned_lines(3000)}};
-    Session s(o);
+    Session s(editing("pattern.txt", patterned_lines(3000)));
     ASSERT_TRUE(s.wait_for_row(21, patterned_line(22))) << s.screen();
     // Every text row shows the line that follows the one above it, and the
     // cursor's row shows `line`.
