@@ -878,21 +878,17 @@ def print_targets(figures, floors, notes, sizes):
             "MISS (check failed in %d of %d runs)" % (bv["failed"], bv["n"])))
     t.row("burst: terminal bytes", t.versus(burst_wl, "a_bytes", "nano"), 0.99, " x nano",
           wl=burst_wl)
-    def own_ratio(workload, base, key, base_editor="velmo"):
-        a, b = t.fig(workload), t.fig(base, base_editor)
-        return med(a, key) / med(b, key) if a and b and med(b, key) else None
-
     # Characters cost little: the UTF-8 locale on ASCII text against the C
     # locale, and mixed-script UTF-8 text against ASCII text under the UTF-8
     # locale, each against its twin run in the same rotation.
     for what, key, limit in (("open 25 MB", "cpu", 1.10), (scroll_wl, "a_cpu", 1.10),
                              (type_wl, "a_cpu", 1.10)):
         wl = "UTF-8 locale: " + what
-        t.row("%s: %s" % (wl, key.replace("a_", "action ")), own_ratio(wl, wl, key, C_TWIN),
+        t.row("%s: %s" % (wl, key.replace("a_", "action ")), t.versus(wl, key, C_TWIN),
               limit, " x C locale", wl=wl)
     for what, key in (("open 25 MB", "cpu"), (scroll_wl, "a_cpu")):
         wl = "UTF-8 text: " + what
-        t.row("%s: %s" % (wl, key.replace("a_", "action ")), own_ratio(wl, wl, key, ASCII_TWIN),
+        t.row("%s: %s" % (wl, key.replace("a_", "action ")), t.versus(wl, key, ASCII_TWIN),
               1.5, " x ASCII", wl=wl)
     # Undo of the 100,000 replacements against the replace itself (the
     # replace run's cpu less that of opening the file).

@@ -75,10 +75,11 @@ void set_reverse_on(int row, bool on)
 // its video mode along, and the uncovered rows are plain, so a mode line that
 // lands on or is drawn over them is later sent whole in the right mode.
 //
-// The moved rows of the physical image are the same rows in new places, and
-// they hold what the virtual rows there want (the band was found so): they
-// are moved, not copied, and need no look at the next update unless their
-// video mode is not the one wanted.
+// The moved rows of the physical image are the same rows in new places. When
+// the band is `exact` they hold what the virtual rows there want (the band
+// was found so): they are moved, not copied, and need no look at the next
+// update unless their video mode is not the one wanted. Otherwise they stay
+// marked changed, so the update sends what still differs.
 void scroll_band(int from, int to, int count, int blank_from, int blank_to, bool exact = true)
 {
     bool moved_on[TERMINAL_MAX_ROWS];
@@ -122,23 +123,20 @@ constexpr int SAMPLE_ROWS = 8;        // the rows of that sample
 // virtual row `v`, roughly; stops counting once past `limit`.
 int row_cost(const VideoRow *v, const VideoRow *p, int limit)
 {
-    int end = term.columns;
-    if (p == nullptr) {
-        while (end > 0 && is_space(v->cells[end - 1])) --end;
+    int first = 0, end = term.columns, cost = MOTION_COST;
+    if (p != nullptr) {
+        while (first < end && same_at(v, p, first)) ++first;
+        if (first == end) return 0;
+        while (end > first && same_at(v, p, end - 1)) --end;
+        int text_end = end;  // blanks the physical row has text in go by an erase
+        while (text_end > first && is_space(v->cells[text_end - 1])) --text_end;
+        if (text_end < end) cost += ERASE_COST;
+        end = text_end;
+    } else {
+        end = trimmed_length(v);
         if (end == 0) return 0;
-        int cost = MOTION_COST;
-        for (int c = 0; c < end && cost <= limit; ++c) cost += v->cells[c].length;
-        return cost;
     }
-    int first = 0;
-    while (first < end && same_at(v, p, first)) ++first;
-    if (first == end) return 0;
-    while (end > first && same_at(v, p, end - 1)) --end;
-    int cost = MOTION_COST;
-    int text_end = end;  // blanks the physical row has text in go by an erase
-    while (text_end > first && is_space(v->cells[text_end - 1])) --text_end;
-    if (text_end < end) cost += ERASE_COST;
-    for (int c = first; c < text_end && cost <= limit; ++c) cost += v->cells[c].length;
+    for (int c = first; c < end && cost <= limit; ++c) cost += v->cells[c].length;
     return cost;
 }
 
